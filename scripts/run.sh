@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Builds Tintwave (installing what is missing) and starts it.
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+. "$here/scripts/deps.sh"
+ensure_packages "${BUILD_PACKAGES[@]}"
+
+build="$here/build"
+cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release -DTINTWAVE_BUILD_TESTS=OFF >/dev/null
+cmake --build "$build" --target tintwave -j"$(nproc)" >/dev/null
+
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+    echo "Tintwave needs a display, and none is set (DISPLAY is empty). On a machine without one, run: apt-get install -y xvfb && xvfb-run -a $0" >&2
+    exit 2
+fi
+exec "$build/src/app/tintwave" "$@"

@@ -1,0 +1,46 @@
+// The band table: per channel, the value of each band from the top colour towards the bottom one.
+#pragma once
+
+#include "Colour.h"
+
+#include <array>
+#include <cstddef>
+
+namespace tintwave {
+
+// Entry 0 of each Box array is the top colour's channel, entry 1 the bottom's, entry 2 the step.
+struct BoxValues
+{
+    std::array<double, 3> BoxRed {};
+    std::array<double, 3> BoxGreen {};
+    std::array<double, 3> BoxBlue {};
+};
+
+// Bands are numbered from 1 to Size; entry 0 is unused. A build writes bands 1 to n only and
+// leaves the rest as an earlier build left them.
+template<std::size_t Size>
+struct BandTable
+{
+    static constexpr int capacity = int(Size);
+    std::array<double, Size + 1> BandRed {};
+    std::array<double, Size + 1> BandGreen {};
+    std::array<double, Size + 1> BandBlue {};
+
+    // Band colour k: each channel rounded half to even.
+    ColourValue colour(int k) const;
+};
+
+// Fills in the steps of `box` and bands 1 to n of `table` (n is clamped to 1..capacity): band 1
+// is the top colour, each further band adds the step, and a value below 0 becomes 0.
+template<std::size_t Size>
+void buildBandTable(BoxValues &box, BandTable<Size> &table, int n);
+
+using PreviewBandTable = BandTable<301>;
+using FormBandTable = BandTable<1501>;
+
+extern template struct BandTable<301>;
+extern template struct BandTable<1501>;
+extern template void buildBandTable(BoxValues &, BandTable<301> &, int);
+extern template void buildBandTable(BoxValues &, BandTable<1501> &, int);
+
+} // namespace tintwave

@@ -1,0 +1,29 @@
+// The arithmetic half of the main window's Blend: band table and the boxes that paint the preview.
+// It keeps the renderer's working data between calls, as the main window's members do; no call's
+// result depends on an earlier call.
+#pragma once
+
+#include "BandTable.h"
+#include "FilledBox.h"
+#include "PreviewGeometry.h"
+
+#include <array>
+
+namespace tintwave {
+
+class PreviewRenderer
+{
+public:
+    // channels: top red, green, blue, bottom red, green, blue (0 to 255).
+    // Builds the halves and the band table, and returns the boxes to fill, in painting order:
+    // rows or columns starting one band in from the edge, the fold painted twice when mirrored.
+    BoxList render(const PreviewGeometry &geometry, const std::array<int, 6> &channels,
+                   int orientation, int effect);
+
+    int HalfColumns = 0;
+    int HalfRows = 0;
+    BoxValues box;
+    PreviewBandTable bands;
+};
+
+} // namespace tintwave

@@ -1,0 +1,15 @@
+// The form blend routine that the generated code line calls, here painting a retained image.
+#pragma once
+
+#include <QImage>
+
+namespace tintwave {
+
+// Paints the blend over the whole of `form`, a window's retained image, whose drawing area in
+// twips is its logical size divided by `pixelsPerTwip`. Nothing is cleared first and no frame is
+// drawn. Channel values 0 to 255; orientation 1 horizontal, -1 vertical; effect 1 mirrored,
+// -1 linear.
+void Tintwave(QImage &form, double pixelsPerTwip, int topRed, int topGreen, int topBlue,
+              int bottomRed, int bottomGreen, int bottomBlue, int orientation, int effect);
+
+} // namespace tintwave
