@@ -1,0 +1,69 @@
+#include "frmHide.h"
+
+#include <QCloseEvent>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "AppIcon.h"
+#include "RetainedSurface.h"
+#include "Tintwave.h"
+#include "Twips.h"
+
+namespace tintwave {
+
+frmHide::frmHide(QWidget *parent)
+    : QWidget(parent,
+              Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                  | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("frmHide"));
+    setWindowTitle(QStringLiteral("Tintwave"));
+    setWindowIcon(appIcon());
+    setAttribute(Qt::WA_DeleteOnClose, false);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    m_surface = new RetainedSurface(this);
+    QFont small = m_surface->font();
+    small.setPointSize(8);
+    m_surface->setFont(small);
+    const double s = pixelsPerTwipOf(m_surface);
+    m_surface->setFixedSize(twipsToPixels(1740, s), twipsToPixels(630, s));
+    layout->addWidget(m_surface);
+    connect(m_surface, &RetainedSurface::surfaceResized, this, &frmHide::repaintBlend);
+
+    cmdMenu = new QPushButton(QStringLiteral("&Tintwave Utility"), m_surface);
+    cmdMenu->setObjectName(QStringLiteral("cmdMenu"));
+    cmdMenu->setAutoDefault(false);
+    placeInTwips(cmdMenu, 120, 135, 1470, 390);
+    connect(cmdMenu, &QPushButton::clicked, this, &frmHide::returnRequested);
+}
+
+void frmHide::paintBlend(const int (&channels)[6], int orientation, int effect)
+{
+    std::copy(std::begin(channels), std::end(channels), std::begin(m_channels));
+    m_orientation = orientation;
+    m_effect = effect;
+    repaintBlend();
+}
+
+void frmHide::repaintBlend()
+{
+    Tintwave(m_surface->image(), m_surface->pixelsPerTwip(), m_channels[0], m_channels[1],
+             m_channels[2], m_channels[3], m_channels[4], m_channels[5], m_orientation, m_effect);
+    m_surface->update();
+}
+
+void frmHide::closeEvent(QCloseEvent *event)
+{
+    if (event->spontaneous()) {
+        // The user's close command acts as the button; the main window unloads this one.
+        event->ignore();
+        Q_EMIT returnRequested();
+        return;
+    }
+    event->accept();
+}
+
+} // namespace tintwave

@@ -1,0 +1,74 @@
+#include "frmSmpl.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMenuBar>
+
+#include "RetainedSurface.h"
+#include "Tintwave.h"
+#include "Twips.h"
+
+namespace tintwave {
+
+frmSmpl::frmSmpl(BlendSource source, QWidget *parent)
+    // No system menu and no close box: the window is left through its menu.
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      m_source(std::move(source))
+{
+    setObjectName(QStringLiteral("frmSmpl"));
+    setWindowTitle(QStringLiteral("Sample"));
+
+    m_surface = new RetainedSurface(this);
+    setCentralWidget(m_surface);
+    const double s = pixelsPerTwipOf(m_surface);
+    m_surface->setMinimumSize(1, 1);
+    connect(m_surface, &RetainedSurface::surfaceResized, this, &frmSmpl::repaintBlend);
+
+    Label1 = new QLabel(QStringLiteral("Resize This Form"), m_surface);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    QFont font = Label1->font();
+    font.setFamilies({QStringLiteral("MS Sans Serif"), font.family()});
+    font.setPointSize(12);
+    font.setBold(true);
+    Label1->setFont(font);
+    Label1->setAlignment(Qt::AlignCenter);
+    Label1->setWordWrap(true);
+    Label1->setFrameStyle(QFrame::Box | QFrame::Plain);
+    // No background of its own: the blend shows behind the text.
+    Label1->setAutoFillBackground(false);
+    Label1->setAttribute(Qt::WA_TranslucentBackground);
+    placeInTwips(Label1, 105, 90, 1335, 645);
+
+    mnuExit = menuBar()->addAction(QStringLiteral("&Close"), this, &frmSmpl::returnRequested);
+    mnuExit->setObjectName(QStringLiteral("mnuExit"));
+
+    // The stored client size; the menu bar comes on top of it.
+    resize(twipsToPixels(3570, s), twipsToPixels(1620, s) + menuBar()->sizeHint().height());
+}
+
+void frmSmpl::repaintBlend()
+{
+    int channels[6] {};
+    int orientation = -1;
+    int effect = 1;
+    if (m_source)
+        m_source(channels, orientation, effect);
+    Tintwave(m_surface->image(), m_surface->pixelsPerTwip(), channels[0], channels[1], channels[2],
+             channels[3], channels[4], channels[5], orientation, effect);
+    ++m_paintCount;
+    // The whole client area at once.
+    m_surface->update();
+}
+
+void frmSmpl::closeEvent(QCloseEvent *event)
+{
+    if (event->spontaneous()) {
+        // Leaving it through the window manager must not strand the hidden main window.
+        event->ignore();
+        Q_EMIT returnRequested();
+        return;
+    }
+    event->accept();
+}
+
+} // namespace tintwave
