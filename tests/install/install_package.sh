@@ -1,0 +1,118 @@
+#!/usr/bin/env bash
+# usage: install_package.sh BUILD_DIR CMAKE CPACK TINTWAVE_EXE
+# Installs BUILD_DIR with DESTDIR into a scratch folder, validates the desktop entry, the
+# AppStream metainfo and the icons, then packs a .deb into the scratch folder and checks its
+# control fields and contents. Exits 77 (skipped) only when a tool is missing.
+set -euo pipefail
+
+build=$1 cmake=$2 cpack=$3 exe=$4
+id=io.github.tintwave.Tintwave
+
+for tool in desktop-file-validate appstreamcli identify convert compare dpkg-deb dpkg-shlibdeps file; do
+    if ! command -v "$tool" >/dev/null 2>&1; then
+        echo "SKIP: $tool is not installed"
+        exit 77
+    fi
+done
+
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+pass() { echo "ok: $*"; }
+
+[ -x "$exe" ] || { echo "FAIL: $exe has not been built"; exit 1; }
+
+scratch=$(mktemp -d /tmp/tintwave-install.XXXXXX)
+trap 'rm -rf "$scratch"' EXIT
+
+# 1. cmake --install into a scratch DESTDIR.
+dest=$scratch/dest
+if ! DESTDIR=$dest "$cmake" --install "$build" --prefix /usr >"$scratch/install.log" 2>&1; then
+    cat "$scratch/install.log"
+    echo "FAIL: cmake --install"
+    exit 1
+fi
+root=$dest/usr
+desktop=$root/share/applications/$id.desktop
+metainfo=$root/share/metainfo/$id.metainfo.xml
+png=$root/share/icons/hicolor/32x32/apps/$id.png
+svg=$root/share/icons/hicolor/scalable/apps/$id.svg
+for f in "$desktop" "$metainfo" "$png" "$svg" "$root/share/doc/tintwave/copyright"; do
+    [ -f "$f" ] || fail "not installed: ${f#"$dest"}"
+done
+[ -x "$root/bin/tintwave" ] || fail "not installed as an executable: /usr/bin/tintwave"
+[ "$failures" -eq 0 ] && pass "cmake --install put every file in place"
+if command -v readelf >/dev/null 2>&1 && readelf -d "$root/bin/tintwave" | grep -qE 'RUNPATH|RPATH'; then
+    fail "the installed program keeps a RUNPATH: $(readelf -d "$root/bin/tintwave" | grep -E 'RUNPATH|RPATH')"
+fi
+
+# 2. The desktop entry: valid, and pointing at the installed program and icon.
+if out=$(desktop-file-validate "$desktop" 2>&1) && ! grep -qiE 'error|warning' <<<"$out"; then
+    pass "desktop-file-validate${out:+ (hints: $out)}"
+else
+    fail "desktop-file-validate: $out"
+fi
+field() { sed -n "s/^$1=//p" "$desktop"; }
+[ "$(field Name)" = Tintwave ] || fail "Name is '$(field Name)'"
+[ "$(field Exec)" = tintwave ] || fail "Exec is '$(field Exec)'"
+[ "$(field Icon)" = "$id" ] || fail "Icon is '$(field Icon)', the icons are named $id"
+grep -qx 'Categories=\(.*;\)\?Development;.*' "$desktop" || fail "Categories lacks Development"
+
+# 3. The AppStream metainfo: no errors or warnings (pedantic notes are allowed), and its
+#    launchable names the installed desktop entry.
+if out=$(appstreamcli validate --no-net "$metainfo" 2>&1); then
+    pass "appstreamcli validate: $(tail -n 1 <<<"$out")"
+else
+    fail "appstreamcli validate: $out"
+fi
+grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" \
+    || fail "metainfo launchable does not name $id.desktop"
+grep -q '<release version="1.0.0" date="2026-12-22"' "$metainfo" || fail "metainfo lacks release 1.0.0"
+grep -q '<content_rating type="oars-1\.1"' "$metainfo" || fail "metainfo lacks a content rating"
+
+# 4. The 32x32 icon: opaque, rows 0-11 red, 12-19 magenta, 20-31 blue, every pixel exact.
+format=$(identify -format '%m %w %h %[opaque]' "$png" 2>&1) || true
+[ "${format,,}" = "png 32 32 true" ] || fail "icon is '$format', expected 'PNG 32 32 True'"
+wrong=$(convert "$png" -alpha off -depth 8 txt:- | awk -F'[,: ()]+' '
+    NR == 1 { next }
+    { x = $1; y = $2; r = $3; g = $4; b = $5; n++
+      want = (y < 12) ? "255 0 0" : (y < 20) ? "255 0 255" : "0 0 255"
+      if (r " " g " " b != want) { bad++; if (bad <= 3) printf "(%d,%d)=%s,%s,%s ", x, y, r, g, b } }
+    END { if (n != 1024) printf "pixels=%d", n }')
+[ -z "$wrong" ] && pass "icon bands exact" || fail "icon pixels: $wrong"
+# The scalable icon draws the same three bands: rendered at 32x32 it matches the PNG.
+if convert -background none "$svg" -alpha off -depth 8 "$scratch/svg.png" 2>"$scratch/svg.log"; then
+    diff=$(compare -metric AE "$scratch/svg.png" "$png" null: 2>&1) || true
+    [ "$diff" = 0 ] && pass "scalable icon matches" || fail "scalable icon differs from the PNG in $diff pixels"
+else
+    fail "scalable icon does not render: $(cat "$scratch/svg.log")"
+fi
+
+# 5. cpack -G DEB with the build's config, staging and writing the package in the scratch folder.
+if ! (cd "$scratch" && "$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$scratch/pkg") \
+        >"$scratch/cpack.log" 2>&1; then
+    cat "$scratch/cpack.log"
+    echo "FAIL: cpack -G DEB"
+    exit 1
+fi
+debs=("$scratch"/pkg/tintwave_1.0.0_*.deb)
+if [ ! -f "${debs[0]}" ]; then
+    fail "cpack made no tintwave_1.0.0_*.deb: $(ls "$scratch/pkg")"
+else
+    deb=${debs[0]}
+    depends=$(dpkg-deb -f "$deb" Depends)
+    grep -q 'libqt6widgets6' <<<"$depends" && pass "Depends: $depends" \
+        || fail "Depends lacks libqt6widgets6: '$depends'"
+    [ "$(dpkg-deb -f "$deb" Package)" = tintwave ] || fail "Package is '$(dpkg-deb -f "$deb" Package)'"
+    [ "$(dpkg-deb -f "$deb" Section)" = devel ] || fail "Section is '$(dpkg-deb -f "$deb" Section)'"
+    contents=$(dpkg-deb -c "$deb" | awk '{ print $NF }')
+    for f in ./usr/bin/tintwave ./usr/share/applications/$id.desktop ./usr/share/metainfo/$id.metainfo.xml \
+             ./usr/share/icons/hicolor/32x32/apps/$id.png ./usr/share/icons/hicolor/scalable/apps/$id.svg; do
+        grep -qx "$f" <<<"$contents" || fail "the .deb lacks $f"
+    done
+fi
+
+if [ "$failures" -ne 0 ]; then
+    echo "$failures check(s) failed"
+    exit 1
+fi
+echo "all install and package checks passed"
