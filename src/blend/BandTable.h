@@ -18,22 +18,21 @@ struct BoxValues
 
 // Bands are numbered from 1 to Size; entry 0 is unused. A build writes bands 1 to n only and
 // leaves the rest as an earlier build left them.
-template<std::size_t Size>
-struct BandTable
+template<std::size_t Size> struct BandTable
 {
     static constexpr int capacity = int(Size);
     std::array<double, Size + 1> BandRed {};
     std::array<double, Size + 1> BandGreen {};
     std::array<double, Size + 1> BandBlue {};
 
-    // Band colour k: each channel rounded half to even.
+    // Band colour k: each channel rounded half to even and kept within 0..255. k is expected in
+    // 1..capacity; an index outside reads the nearest end of the table.
     ColourValue colour(int k) const;
 };
 
 // Fills in the steps of `box` and bands 1 to n of `table` (n is clamped to 1..capacity): band 1
 // is the top colour, each further band adds the step, and a value below 0 becomes 0.
-template<std::size_t Size>
-void buildBandTable(BoxValues &box, BandTable<Size> &table, int n);
+template<std::size_t Size> void buildBandTable(BoxValues &box, BandTable<Size> &table, int n);
 
 using PreviewBandTable = BandTable<301>;
 using FormBandTable = BandTable<1501>;

@@ -8,16 +8,34 @@
 namespace tintwave {
 
 // Logical pixels per twip at a logical DPI (96 dpi: 1/15).
-constexpr double pixelsPerTwip(double logicalDpi) { return logicalDpi / 1440.0; }
+constexpr double pixelsPerTwip(double logicalDpi)
+{
+    return logicalDpi / 1440.0;
+}
 
-// Fills every box solid, in order, later boxes over earlier ones, clipped to the image. A box
-// covers device pixels from round(x0) up to, not including, round(x1) once mapped through
-// `pixelsPerTwip` and the image's device pixel ratio; the same pixels QPainter fills for the
-// box without antialiasing. The image must be Format_RGB32 or Format_ARGB32_Premultiplied.
+// Fills every box solid, in order, later boxes over earlier ones, clipped to the image; nothing
+// else is touched. With s = pixelsPerTwip times the image's device pixel ratio, a box covers
+// device pixels from round(x0 * s) up to, not including, round(x1 * s), and likewise for y, a
+// half rounding up: exactly the pixels QPainter fills for QRectF(QPointF(x0, y0), QPointF(x1,
+// y1)) under painter.scale(pixelsPerTwip, pixelsPerTwip) without antialiasing (corners given
+// in the wrong order are swapped, as QPainter does).
+//
+// Pixels are written straight into the image's memory, which is fastest for Format_RGB32,
+// Format_ARGB32 and Format_ARGB32_Premultiplied; other formats go through a 32-bit copy. When
+// every box covers the same scan lines (the full-height columns of a horizontal blend), one scan
+// line is painted and copied down the image, so a whole blend costs about one solid fill.
 void fillBoxes(QImage &image, const BoxList &boxes, double pixelsPerTwip);
+
+// The same pixels as fillBoxes, always painting box after box without the shared scan line; for
+// tests and benchmarks that compare the two.
+void fillBoxesOneByOne(QImage &image, const BoxList &boxes, double pixelsPerTwip);
 
 // Outline of the rectangle (x0, y0)-(x1, y1) in twips, `penPixels` logical pixels wide, lying
 // just inside the rectangle, so that it covers the unpainted strips along the preview's edges.
+// With the rectangle's edges mapped to device pixels as in fillBoxes (left..right, top..bottom,
+// right and bottom exclusive) and the pen width p = penPixels * devicePixelRatio rounded, the
+// outline covers the device pixels from left to left + p, right - p to right, top to top + p and
+// bottom - p to bottom, clipped to the image. A pen of 0 or less draws nothing.
 void drawFrame(QImage &image, double x0, double y0, double x1, double y1, int penPixels,
                ColourValue colour, double pixelsPerTwip);
 

@@ -11,8 +11,14 @@ inline constexpr int FormBandLimit = 1501;
 // width and height: the window's drawing area in twips. channels: top red, green, blue, bottom
 // red, green, blue. Returns the boxes in painting order, including the extra first box of the
 // horizontal cases; no frame. Orientation other than 1 counts as vertical, effect other than 1
-// as linear. A window that would need more than FormBandLimit bands in a direction keeps
-// FormBandLimit bands there, each wider, so the blend still spans the window.
+// as linear.
+//
+// Bands are about 10 units: C = width / 10 and M = height / 10 (integer parts, at least 2),
+// column width w = width / C, row height h = height / M rounded half to even. A window that would
+// need more than FormBandLimit bands in a direction (15020 units or more) keeps FormBandLimit
+// bands there, each wider: w = width / 1501, and h = height / 1501 left unrounded, since a
+// rounded h could leave up to 750 units at the bottom unpainted. The blend then looks as it does
+// in a smaller window and spans the whole area, the last band reaching one band beyond the edge.
 BoxList formBlendBoxes(double width, double height, const int (&channels)[6], int orientation,
                        int effect);
 

@@ -1,0 +1,67 @@
+#include "FormBlend.h"
+
+#include "BandBoxes.h"
+#include "BandTable.h"
+#include "Rounding.h"
+
+#include <memory>
+
+namespace tintwave {
+
+namespace {
+
+// Whole bands of 10 units in `span`, at least 2; true in `capped` when the table's limit applied.
+int bandCount(double span, bool &capped)
+{
+    const double bands = span / 10.0;
+    capped = bands >= double(FormBandLimit + 1);
+    if (capped)
+        return FormBandLimit;
+    if (!(bands >= 2.0))
+        return 2;
+    return int(bands);
+}
+
+} // namespace
+
+BoxList formBlendBoxes(double width, double height, const int (&channels)[6], int orientation,
+                       int effect)
+{
+    orientation = orientation == 1 ? 1 : -1;
+    effect = effect == 1 ? 1 : -1;
+
+    bool columnsCapped = false;
+    bool rowsCapped = false;
+    detail::BandArea a;
+    a.C = bandCount(width, columnsCapped);
+    a.M = bandCount(height, rowsCapped);
+    a.L = 0;
+    a.R = width;
+    a.T = 0;
+    a.B = height;
+    // A capped count keeps its band height exact: rounded, 1501 rows could fall short of the
+    // bottom edge by up to 750 units.
+    a.h = rowsCapped ? (a.B - a.T) / a.M : double(roundHalfEven((a.B - a.T) / a.M));
+    a.w = (a.R - a.L) / a.C;
+    a.HC = a.C / 2;
+    a.HM = a.M / 2;
+
+    BoxValues box;
+    for (int i = 0; i < 2; ++i) {
+        box.BoxRed[i] = channels[3 * i];
+        box.BoxGreen[i] = channels[3 * i + 1];
+        box.BoxBlue[i] = channels[3 * i + 2];
+    }
+    const auto table = std::make_unique<FormBandTable>();
+    buildBandTable(box, *table, orientation == 1 ? a.C : a.M);
+
+    BoxList boxes;
+    boxes.reserve(std::size_t(orientation == 1 ? a.C : a.M) + 1);
+    // A horizontal blend first covers the strip left of column 1, two columns wide.
+    if (orientation == 1)
+        boxes.push_back({a.L, a.T, a.L + 2 * a.w, a.B, table->colour(effect == 1 ? 2 : 1)});
+    detail::appendBandBoxes(boxes, a, *table, orientation, effect);
+    return boxes;
+}
+
+} // namespace tintwave
