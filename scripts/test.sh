@@ -4,7 +4,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 . "$here/scripts/deps.sh"
-ensure_packages "${BUILD_PACKAGES[@]}" \
+ensure_packages "${BUILD_PACKAGES[@]}" qt6-base-private-dev \
     clang libclang-rt-14-dev \
     xvfb xauth openbox xdotool xclip x11-utils x11-xserver-utils imagemagick \
     desktop-file-utils appstream dpkg-dev file

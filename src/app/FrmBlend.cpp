@@ -15,6 +15,8 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include <algorithm>
+
 #include "AppIcon.h"
 #include "BlendSettings.h"
 #include "BoxPainter.h"
@@ -113,6 +115,9 @@ FrmBlend::FrmBlend(QWidget *parent)
 
 FrmBlend::~FrmBlend()
 {
+    // Children losing the focus while they are destroyed must not reach a half-destroyed window.
+    for (QObject *child : findChildren<QObject *>())
+        child->disconnect(this);
     delete m_mini;
     delete m_sample;
 }
@@ -255,21 +260,26 @@ void FrmBlend::createControls()
     fraEffect = makeFrame("fraEffect", "Effect", 3225, 975);
     optLinear = makeOption(fraEffect, "optLinear", "&Linear", 315);
     optMirror = makeOption(fraEffect, "optMirror", "&Mirrored", 660);
-    m_orientationGroup = new QButtonGroup(this);
-    m_orientationGroup->addButton(optHori, Horizontal);
-    m_orientationGroup->addButton(optVert, Vertical);
-    m_effectGroup = new QButtonGroup(this);
-    m_effectGroup->addButton(optMirror, Mirrored);
-    m_effectGroup->addButton(optLinear, Linear);
+    // Each pair excludes itself; a click on the button already selected changes nothing, so
+    // only a newly selected button counts as a click.
+    for (QGroupBox *frame : {fraBlend, fraEffect}) {
+        auto *group = new QButtonGroup(frame);
+        for (QRadioButton *option : frame->findChildren<QRadioButton *>())
+            group->addButton(option);
+    }
     optVert->setChecked(true);
     optMirror->setChecked(true);
-    // A click on the button already selected changes nothing, so only a newly selected button
-    // counts as a click.
-    for (QButtonGroup *group : {m_orientationGroup, m_effectGroup})
-        connect(group, &QButtonGroup::idToggled, this, [this, group](int id, bool checked) {
+    updateOptionTabStops();
+    const std::pair<QRadioButton *, short> options[]
+        = {{optHori, Horizontal}, {optVert, Vertical}, {optMirror, Mirrored}, {optLinear, Linear}};
+    for (const auto &[option, setting] : options) {
+        const bool orientation = option->parent() == fraBlend;
+        connect(option, &QRadioButton::toggled, this, [this, orientation, setting](bool checked) {
+            updateOptionTabStops();
             if (checked)
-                onOptionClicked(group, id);
+                onOptionClicked(orientation, setting);
         });
+    }
 
     Shape2 = new ShapeWidget(form);
     Shape2->setObjectName(QStringLiteral("Shape2"));
@@ -383,7 +393,7 @@ void FrmBlend::Blend()
     if (PresetHold)
         return;
     HandlerDepth depth(this);
-    if (geometry.ColumnCount == 0)
+    if (preview.ColumnCount == 0)
         MeasurePreview(); // never painted before an activation measured it; be safe all the same
 
     std::array<int, 6> channels {};
@@ -401,25 +411,44 @@ void FrmBlend::Blend()
             MixWindow[box]->setFillColor(QColor(int(renderer.box.BoxRed[box]),
                                                 int(renderer.box.BoxGreen[box]),
                                                 int(renderer.box.BoxBlue[box])));
-            textBox(box, c)->setText(QString::number(value));
+            writeText(textBox(box, c), QString::number(value));
         }
     }
 
-    const BoxList boxes = renderer.render(geometry, channels, Orientation, Effect);
+    BoxList boxes = renderer.render(preview, channels, Orientation, Effect);
+    // The last band of a linear blend reaches one band beyond the preview: keep it inside, so
+    // that nothing stays behind outside the frame when the blend changes.
+    for (FilledBox &b : boxes) {
+        b.x0 = std::clamp(b.x0, preview.PreviewLeft, preview.PreviewRight);
+        b.x1 = std::clamp(b.x1, preview.PreviewLeft, preview.PreviewRight);
+        b.y0 = std::clamp(b.y0, preview.PreviewTop, preview.PreviewBottom);
+        b.y1 = std::clamp(b.y1, preview.PreviewTop, preview.PreviewBottom);
+    }
     QImage &image = m_surface->image();
     const double s = m_surface->pixelsPerTwip();
     fillBoxes(image, boxes, s);
-    drawFrame(image, geometry.PreviewLeft, geometry.PreviewTop, geometry.PreviewRight,
-              geometry.PreviewBottom, 3, rgb(0, 0, 0), s);
+    drawFrame(image, preview.PreviewLeft, preview.PreviewTop, preview.PreviewRight,
+              preview.PreviewBottom, 3, rgb(0, 0, 0), s);
     m_surface->update(previewPixelRect().adjusted(-2, -2, 2, 2));
     ++m_paintCount;
     updateAccessibleNames();
 }
 
+void FrmBlend::writeText(QLineEdit *edit, const QString &text)
+{
+    // An equal text raises nothing: leave the caret where the user has it.
+    if (edit->text() == text)
+        return;
+    edit->setText(text);
+    // The box being typed in shows its new digits selected, so the next keystroke replaces them.
+    if (edit->hasFocus())
+        SelectText(edit);
+}
+
 void FrmBlend::MeasurePreview()
 {
     const QRectF shape = twipsOf(Shape1);
-    geometry = tintwave::MeasurePreview(shape.left(), shape.top(), shape.width(), shape.height());
+    preview = tintwave::MeasurePreview(shape.left(), shape.top(), shape.width(), shape.height());
 }
 
 // ---- Activation, centring, showing ------------------------------------------------------------
@@ -524,13 +553,20 @@ void FrmBlend::onEnter(int box, int channel)
         Rnum[1 - box]->setFocus(Qt::OtherFocusReason);
 }
 
-void FrmBlend::onOptionClicked(QButtonGroup *group, int id)
+void FrmBlend::onOptionClicked(bool orientation, short setting)
 {
-    if (group == m_orientationGroup)
-        Orientation = short(id);
+    if (orientation)
+        Orientation = setting;
     else
-        Effect = short(id);
+        Effect = setting;
     Blend();
+}
+
+void FrmBlend::updateOptionTabStops()
+{
+    // Each option group is one Tab stop, at its selected button.
+    for (QRadioButton *option : {optVert, optHori, optLinear, optMirror})
+        option->setFocusPolicy(option->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
 // ---- Commands ---------------------------------------------------------------------------------

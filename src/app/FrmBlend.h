@@ -162,7 +162,7 @@ public:
     int SelectedBox = 0;
     int LastScrollBox = 0;
 
-    PreviewGeometry geometry;
+    PreviewGeometry preview; // set by MeasurePreview
     PreviewRenderer renderer;
 
     // The channel controls of box i, channel c (0 red, 1 green, 2 blue).
@@ -179,10 +179,12 @@ private:
     void load();
     void activationHandling();
 
+    void writeText(QLineEdit *edit, const QString &text);
     void onTextChanged(int box, int channel);
     void onScrollChanged(int box, int channel);
     void onEnter(int box, int channel);
-    void onOptionClicked(QButtonGroup *group, int id);
+    void onOptionClicked(bool orientation, short setting);
+    void updateOptionTabStops();
     void updateAccessibleNames();
 
     friend class HandlerDepth;
@@ -194,8 +196,6 @@ private:
     QString m_label7Caption;
 
     RetainedSurface *m_surface = nullptr;
-    QButtonGroup *m_orientationGroup = nullptr;
-    QButtonGroup *m_effectGroup = nullptr;
     QPointer<frmHide> m_mini;
     QPointer<frmSmpl> m_sample;
     MessageBoxFunction m_messageBox;

@@ -1,0 +1,317 @@
+// Favourites, Reverse, Randomize and the code line on the clipboard, on the real window.
+#include <QAction>
+#include <QClipboard>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+
+#include <cmath>
+
+#include "AppFixture.h"
+#include "FavoriteTable.h"
+#include "ShapeWidget.h"
+
+using namespace tintwave;
+using namespace tintwave::testing;
+
+namespace {
+
+// Hands out a fixed sequence and counts what was asked of it.
+class ScriptedRandom : public RandomSource
+{
+public:
+    explicit ScriptedRandom(std::vector<double> values, int *draws, int *reseeds)
+        : m_values(std::move(values)), m_draws(draws), m_reseeds(reseeds)
+    { }
+    void reseed(double) override { ++*m_reseeds; }
+    double next() override
+    {
+        const double r = m_values[size_t(*m_draws) % m_values.size()];
+        ++*m_draws;
+        return r;
+    }
+
+private:
+    std::vector<double> m_values;
+    int *m_draws;
+    int *m_reseeds;
+};
+
+} // namespace
+
+class tst_Commands : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void favorite_data();
+    void favorite();
+    void favoriteAlreadyShownMovesNothing();
+    void roseCylinderThenAnother();
+    void reverseTwiceRestores();
+    void reverseEqualColours();
+    void reverseKeepsSettings();
+    void randomizeDrawsSixInOrder();
+    void randomizeEdges();
+    void codeLine_data();
+    void codeLine();
+    void twoCopiesLeaveOneLine();
+};
+
+void tst_Commands::favorite_data()
+{
+    QTest::addColumn<int>("index");
+    for (int i = 0; i < int(Favorites.size()); ++i)
+        QTest::newRow(Favorites[i].caption) << i;
+}
+
+void tst_Commands::favorite()
+{
+    QFETCH(int, index);
+    AppFixture f;
+    QVERIFY(f.start());
+    FrmBlend &w = *f.window;
+    // Start from something else, so that every channel can move.
+    f.setValues({1, 2, 3, 4, 5, 6});
+    const int painted = w.paintCount();
+    w.mnuFav[index]->trigger();
+    const Favorite &fav = Favorites[index];
+    QCOMPARE(f.values(), fav.channels);
+    QStringList texts;
+    for (int v : fav.channels)
+        texts << QString::number(v);
+    QCOMPARE(f.texts(), texts);
+    QCOMPARE(w.Orientation, fav.orientation);
+    QCOMPARE(w.Effect, fav.effect);
+    QCOMPARE(w.optHori->isChecked(), fav.orientation == 1);
+    QCOMPARE(w.optVert->isChecked(), fav.orientation == -1);
+    QCOMPARE(w.optMirror->isChecked(), fav.effect == 1);
+    QCOMPARE(w.optLinear->isChecked(), fav.effect == -1);
+    QCOMPARE(w.paintCount(), painted + 1);
+    QVERIFY(!w.PresetHold);
+    QVERIFY(f.messages.empty());
+    QCOMPARE(f.previewMismatches(), 0);
+}
+
+void tst_Commands::favoriteAlreadyShownMovesNothing()
+{
+    AppFixture f;
+    QVERIFY(f.start());
+    FrmBlend &w = *f.window;
+    QTest::mouseClick(w.cmdBot, Qt::LeftButton);
+    w.Gnum[1]->setFocus();
+    QList<QSignalSpy *> spies;
+    for (int i = 0; i < 6; ++i)
+        spies << new QSignalSpy(w.scrollBar(i / 3, i % 3), &QScrollBar::valueChanged);
+    const int painted = w.paintCount();
+    w.mnuFav[0]->trigger(); // Gold Bar is the start blend
+    for (QSignalSpy *spy : spies)
+        QCOMPARE(spy->count(), 0);
+    qDeleteAll(spies);
+    QCOMPARE(w.SelectedBox, 1);
+    QCOMPARE(QApplication::focusWidget(), w.Gnum[1]);
+    QCOMPARE(w.paintCount(), painted + 1);
+}
+
+void tst_Commands::roseCylinderThenAnother()
+{
+    AppFixture f;
+    QVERIFY(f.start());
+    FrmBlend &w = *f.window;
+    w.mnuFav[2]->trigger();
+    QVERIFY(w.optHori->isChecked());
+    QVERIFY(!w.optVert->isChecked());
+    QCOMPARE(w.Orientation, short(1));
+    w.mnuFav[3]->trigger();
+    QVERIFY(w.optVert->isChecked());
+    QVERIFY(!w.optHori->isChecked());
+    QVERIFY(w.optLinear->isChecked());
+    QCOMPARE(w.Orientation, short(-1));
+    QCOMPARE(w.Effect, short(-1));
+}
+
+void tst_Commands::reverseTwiceRestores()
+{
+    AppFixture f;
+    QVERIFY(f.start());
+    FrmBlend &w = *f.window;
+    int painted = w.paintCount();
+    QTest::mouseClick(w.cmdReverse, Qt::LeftButton);
+    QCOMPARE(f.values(), (std::array<int, 6> {255, 255, 100, 130, 75, 0}));
+    QCOMPARE(w.paintCount(), painted + 1);
+    QCOMPARE(f.texts(), QStringList({"255", "255", "100", "130", "75", "0"}));
+    QCOMPARE(f.previewMismatches(), 0);
+    painted = w.paintCount();
+    QTest::mouseClick(w.cmdReverse, Qt::LeftButton);
+    QCOMPARE(f.values(), (std::array<int, 6> {130, 75, 0, 255, 255, 100}));
+    QCOMPARE(w.paintCount(), painted + 1);
+}
+
+void tst_Commands::reverseEqualColours()
+{
+    AppFixture f;
+    QVERIFY(f.start());
+    FrmBlend &w = *f.window;
+    f.setValues({9, 8, 7, 9, 8, 7});
+    QTest::mouseClick(w.cmdTop, Qt::LeftButton);
+    const int selected = w.SelectedBox;
+    QList<QWidget *> focusTrail;
+    QObject trailContext; // goes before the list does
+    QObject::connect(qApp, &QApplication::focusChanged, &trailContext,
+                     [&](QWidget *, QWidget *now) { focusTrail << now; });
+    const int painted = w.paintCount();
+    // Through the method: a click on the button would take the focus itself.
+    w.reverseColours();
+    QCOMPARE(f.values(), (std::array<int, 6> {9, 8, 7, 9, 8, 7}));
+    QVERIFY(focusTrail.isEmpty());
+    QCOMPARE(w.SelectedBox, selected);
+    QCOMPARE(w.paintCount(), painted + 1);
+}
+
+void tst_Commands::reverseKeepsSettings()
+{
+    AppFixture f;
+    QVERIFY(f.start());
+    FrmBlend &w = *f.window;
+    QTest::mouseClick(w.optHori, Qt::LeftButton);
+    QTest::mouseClick(w.optLinear, Qt::LeftButton);
+    QTest::mouseClick(w.cmdReverse, Qt::LeftButton);
+    QVERIFY(w.optHori->isChecked());
+    QVERIFY(w.optLinear->isChecked());
+    QCOMPARE(w.Orientation, short(1));
+    QCOMPARE(w.Effect, short(-1));
+    QVERIFY(!w.PresetHold);
+    QCOMPARE(w.BlendHold, short(0));
+}
+
+void tst_Commands::randomizeDrawsSixInOrder()
+{
+    AppFixture f;
+    QVERIFY(f.start());
+    FrmBlend &w = *f.window;
+    int draws = 0, reseeds = 0;
+    w.setRandomSource(std::make_unique<ScriptedRandom>(
+        std::vector<double> {0.1, 0.2, 0.3, 0.4, 0.5, 0.6}, &draws, &reseeds));
+    const int painted = w.paintCount();
+    QTest::mouseClick(w.cmdRandom, Qt::LeftButton);
+    QCOMPARE(draws, 6);
+    QCOMPARE(reseeds, 1);
+    // 0.1 * 255 = 25.5 -> 26 (the product is not exactly a half in floating point).
+    std::array<int, 6> expected {};
+    const double rs[] = {0.1, 0.2, 0.3, 0.4, 0.5, 0.6};
+    for (int i = 0; i < 6; ++i)
+        expected[i] = int(std::nearbyint(rs[i] * 255));
+    QCOMPARE(f.values(), expected);
+    QCOMPARE(w.paintCount(), painted + 1);
+    QVERIFY(f.messages.empty());
+    QVERIFY(!w.PresetHold);
+    QCOMPARE(w.BlendHold, short(0));
+    QCOMPARE(f.previewMismatches(), 0);
+    QTest::mouseClick(w.cmdRandom, Qt::LeftButton);
+    QCOMPARE(draws, 12);
+    QCOMPARE(reseeds, 2);
+}
+
+void tst_Commands::randomizeEdges()
+{
+    AppFixture f;
+    QVERIFY(f.start());
+    FrmBlend &w = *f.window;
+    int draws = 0, reseeds = 0;
+    const double belowOne = std::nextafter(1.0, 0.0);
+    w.setRandomSource(std::make_unique<ScriptedRandom>(
+        std::vector<double> {0.5 / 255, belowOne, 0.0, 0.002, 0.998, 0.999}, &draws, &reseeds));
+    w.randomizeColours();
+    QCOMPARE(f.values(), (std::array<int, 6> {0, 255, 0, 1, 254, 255}));
+    // The default source stays within range over many clicks.
+    w.setRandomSource(std::make_unique<TimeSeededRandom>());
+    for (int i = 0; i < 200; ++i) {
+        w.randomizeColours();
+        for (int v : f.values())
+            QVERIFY(v >= 0 && v <= 255);
+    }
+    QVERIFY(f.messages.empty());
+    const QStringList t = f.texts();
+    const auto v = f.values();
+    for (int i = 0; i < 6; ++i)
+        QCOMPARE(t[i], QString::number(v[i]));
+}
+
+void tst_Commands::codeLine_data()
+{
+    QTest::addColumn<int>("favorite");
+    QTest::addColumn<QString>("paste"); // pasted into Rnum(0) after the favourite, if any
+    QTest::addColumn<QString>("line");
+    QTest::newRow("start blend") << -1 << ""
+                                 << "Tintwave FormName, 130, 75, 0, 255, 255, 100,-1, 1\r";
+    QTest::newRow("gold bar") << 0 << ""
+                              << "Tintwave FormName, 130, 75, 0, 255, 255, 100,-1, 1\r";
+    QTest::newRow("rose cylinder") << 2 << ""
+                                   << "Tintwave FormName, 62, 0, 123, 245, 15, 122, 1, 1\r";
+    QTest::newRow("vertical linear") << 3 << ""
+                                     << "Tintwave FormName, 135, 0, 255, 255, 255, 163,-1,-1\r";
+    QTest::newRow("metal bar 0 and 255") << 6 << ""
+                                         << "Tintwave FormName, 50, 50, 50, 255, 255, 255,-1, 1\r";
+    // The line follows the texts: a standing 7.4 while the channel is 7, a pasted 007 over 7.
+    QTest::newRow("standing 7.4") << -2 << "7.4"
+                                  << "Tintwave FormName, 7.4, 75, 0, 255, 255, 100,-1, 1\r";
+    QTest::newRow("standing 007") << -2 << "007"
+                                  << "Tintwave FormName, 7, 75, 0, 255, 255, 100,-1, 1\r";
+}
+
+void tst_Commands::codeLine()
+{
+    QFETCH(int, favorite);
+    QFETCH(QString, paste);
+    QFETCH(QString, line);
+    AppFixture f;
+    QVERIFY(f.start());
+    FrmBlend &w = *f.window;
+    if (favorite >= 0)
+        w.mnuFav[favorite]->trigger();
+    if (favorite == -2) {
+        w.SRed[0]->setValue(7);
+        w.Rnum[0]->setFocus();
+        w.Rnum[0]->selectAll();
+        QGuiApplication::clipboard()->setText(paste);
+        QTest::keyClick(w.Rnum[0], Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(w.Rnum[0]->text(), paste);
+        QCOMPARE(w.SRed[0]->value(), 7);
+    }
+    const auto valuesBefore = f.values();
+    const int painted = w.paintCount();
+    QWidget *focus = QApplication::focusWidget();
+    w.mnuClip->trigger();
+    QCOMPARE(QGuiApplication::clipboard()->text(), line);
+    QCOMPARE(w.copiedCaption(), "Last Code Copied:  " + line);
+    QCOMPARE(w.lblCopied->text(), "Last Code Copied:  " + line.chopped(1));
+    // Copying changes nothing else.
+    QCOMPARE(f.values(), valuesBefore);
+    QCOMPARE(w.paintCount(), painted);
+    QCOMPARE(QApplication::focusWidget(), focus);
+    if (favorite == -1) {
+        QCOMPARE(line.size(), 51);
+        QCOMPARE(w.copiedCaption().size(), 70);
+    }
+    if (favorite == 2)
+        QCOMPARE(line.size(), 50);
+}
+
+void tst_Commands::twoCopiesLeaveOneLine()
+{
+    AppFixture f;
+    QVERIFY(f.start());
+    FrmBlend &w = *f.window;
+    QGuiApplication::clipboard()->setText("something else");
+    w.mnuClip->trigger();
+    w.mnuClip->trigger();
+    const QString text = QGuiApplication::clipboard()->text();
+    QCOMPARE(text, QString("Tintwave FormName, 130, 75, 0, 255, 255, 100,-1, 1\r"));
+    QCOMPARE(text.count('\r'), 1);
+    QVERIFY(!text.contains('\n'));
+    QCOMPARE(w.copiedCaption().count("Tintwave"), 1);
+}
+
+QTEST_MAIN(tst_Commands)
+#include "tst_commands.moc"

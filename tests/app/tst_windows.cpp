@@ -1,0 +1,312 @@
+// The mini and sample windows, and the Help and About messages, on the real windows.
+#include <QAction>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTimer>
+#include <qpa/qwindowsysteminterface.h>
+
+#include "AppFixture.h"
+#include "MessageTexts.h"
+#include "ShapeWidget.h"
+#include "Tintwave.h"
+#include "frmHide.h"
+#include "frmSmpl.h"
+
+using namespace tintwave;
+using namespace tintwave::testing;
+
+namespace {
+
+// What the form routine paints on a surface of this size for the main window's blend.
+QImage expectedForm(const QImage &like, const std::array<int, 6> &v, int orientation, int effect)
+{
+    QImage image(like.size(), QImage::Format_RGB32);
+    image.setDevicePixelRatio(like.devicePixelRatio());
+    image.fill(QColor(1, 2, 3));
+    Tintwave(image, 96 / 1440.0, v[0], v[1], v[2], v[3], v[4], v[5], orientation, effect);
+    return image;
+}
+
+// The user's close command, as the window system delivers it.
+void closeFromWindowManager(QWidget *window)
+{
+    QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::SynchronousDelivery>(
+        window->windowHandle());
+}
+
+int differingPixels(const QImage &a, const QImage &b, const QRect &area)
+{
+    int bad = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            bad += a.pixel(x, y) != b.pixel(x, y);
+    return bad;
+}
+
+} // namespace
+
+class tst_Windows : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void miniWindowOpensPainted();
+    void miniWindowButtonReturns();
+    void miniWindowCloseBoxReturns();
+    void sampleWindowOpensPaintedAndResizes();
+    void sampleWindowReopensAtStoredSize();
+    void messages_data();
+    void messages();
+    void messageBoxBreaksLinesAtCarriageReturns();
+};
+
+void tst_Windows::miniWindowOpensPainted()
+{
+    AppFixture f;
+    QVERIFY(f.start());
+    FrmBlend &w = *f.window;
+    QTest::mouseClick(w.cmdHide, Qt::LeftButton);
+    QVERIFY(!w.isVisible());
+    frmHide *mini = w.miniWindow();
+    QVERIFY(mini && mini->isVisible());
+    QCOMPARE(mini->windowTitle(), QString("Tintwave"));
+    QCOMPARE(mini->surface()->size(), QSize(116, 42));
+    QCOMPARE(mini->cmdMenu->text(), QString("&Tintwave Utility"));
+    QCOMPARE(mini->cmdMenu->geometry(), QRect(8, 9, 98, 26));
+    QVERIFY(!(mini->windowFlags() & Qt::WindowMaximizeButtonHint));
+    QCOMPARE(mini->minimumSize(), mini->maximumSize());
+    QVERIFY(!mini->windowIcon().isNull());
+    const QImage image = mini->surface()->image();
+    const QImage expected = expectedForm(image, f.values(), -1, 1);
+    // Everything but the one-band strips the routine leaves alone at the bottom.
+    QCOMPARE(differingPixels(image, expected, QRect(0, 1, 116, 40)), 0);
+    // Centred on the 1280 x 1024 test screen.
+    QVERIFY(qAbs(mini->frameGeometry().center().x() - 640) <= 1);
+    // Covered and uncovered: the retained painting is still there.
+    const QImage before = mini->grab().toImage();
+    QWidget cover;
+    cover.setGeometry(mini->geometry().adjusted(-10, -10, 10, 10));
+    cover.show();
+    QTest::qWait(20);
+    cover.hide();
+    QTest::qWait(20);
+    QCOMPARE(mini->grab().toImage(), before);
+}
+
+void tst_Windows::miniWindowButtonReturns()
+{
+    AppFixture f;
+    QVERIFY(f.start());
+    FrmBlend &w = *f.window;
+    w.move(w.pos() + QPoint(37, 21));
+    const QPoint dragged = w.pos();
+    QTest::mouseClick(w.cmdBot, Qt::LeftButton);
+    QCOMPARE(w.SelectedBox, 1);
+    QTest::mouseClick(w.cmdHide, Qt::LeftButton);
+    QPointer<frmHide> mini = w.miniWindow();
+    QTest::mouseClick(mini->cmdMenu, Qt::LeftButton);
+    QVERIFY(w.isVisible());
+    QCOMPARE(QApplication::activeWindow(), &w);
+    QCOMPARE(w.SelectedBox, 0);
+    QCOMPARE(w.MixWindow[0]->borderColor(), QColor(Qt::white));
+    QCOMPARE(QApplication::focusWidget(), w.Rnum[0]);
+    QCOMPARE(w.pos(), dragged);
+    QTRY_VERIFY(mini.isNull());
+}
+
+void tst_Windows::miniWindowCloseBoxReturns()
+{
+    AppFixture f;
+    QVERIFY(f.start());
+    FrmBlend &w = *f.window;
+    QTest::mouseClick(w.cmdBot, Qt::LeftButton);
+    QTest::mouseClick(w.cmdHide, Qt::LeftButton);
+    QPointer<frmHide> mini = w.miniWindow();
+    closeFromWindowManager(mini);
+    QVERIFY(w.isVisible());
+    QCOMPARE(w.SelectedBox, 0);
+    QCOMPARE(QApplication::focusWidget(), w.Rnum[0]);
+    QTRY_VERIFY(mini.isNull());
+}
+
+void tst_Windows::sampleWindowOpensPaintedAndResizes()
+{
+    AppFixture f;
+    QVERIFY(f.start());
+    FrmBlend &w = *f.window;
+    w.mnuFav[2]->trigger(); // horizontal mirrored
+    QTest::mouseClick(w.cmdReg, Qt::LeftButton);
+    QVERIFY(!w.isVisible());
+    frmSmpl *sample = w.sampleWindow();
+    QVERIFY(sample && sample->isVisible());
+    QCOMPARE(sample->windowTitle(), QString("Sample"));
+    QVERIFY(!(sample->windowFlags() & Qt::WindowCloseButtonHint));
+    QVERIFY(!(sample->windowFlags() & Qt::WindowSystemMenuHint));
+    QCOMPARE(sample->surface()->size(), QSize(238, 108));
+    QCOMPARE(sample->menuBar()->actions().size(), 1);
+    QCOMPARE(sample->menuBar()->actions().at(0)->text(), QString("&Close"));
+    QCOMPARE(sample->Label1->text(), QString("Resize This Form"));
+    QCOMPARE(sample->Label1->geometry(), QRect(7, 6, 89, 43));
+    QVERIFY(sample->Label1->font().bold());
+    QCOMPARE(sample->Label1->font().pointSize(), 12);
+    QVERIFY(!sample->Label1->autoFillBackground());
+    QVERIFY(sample->paintCount() >= 1);
+    QImage image = sample->surface()->image();
+    QCOMPARE(differingPixels(image, expectedForm(image, f.values(), 1, 1),
+                             image.rect().adjusted(0, 0, -1, 0)),
+             0);
+
+    const int painted = sample->paintCount();
+    sample->resize(500, 300);
+    QTRY_COMPARE(sample->surface()->image().width(), sample->surface()->width());
+    QVERIFY(sample->paintCount() > painted);
+    image = sample->surface()->image();
+    QCOMPARE(differingPixels(image, expectedForm(image, f.values(), 1, 1),
+                             image.rect().adjusted(0, 0, -1, 0)),
+             0);
+    QCOMPARE(sample->Label1->pos(), QPoint(7, 6));
+    // What it shows on screen is the retained painting.
+    const QImage shown = sample->surface()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(QColor(shown.pixel(400, 250)), QColor(image.pixel(400, 250)));
+
+    QPointer<frmSmpl> guard = sample;
+    sample->mnuExit->trigger();
+    QVERIFY(w.isVisible());
+    QCOMPARE(QApplication::focusWidget(), w.Rnum[0]);
+    QTRY_VERIFY(guard.isNull());
+}
+
+void tst_Windows::sampleWindowReopensAtStoredSize()
+{
+    AppFixture f;
+    QVERIFY(f.start());
+    FrmBlend &w = *f.window;
+    QTest::mouseClick(w.cmdReg, Qt::LeftButton);
+    QPointer<frmSmpl> sample = w.sampleWindow();
+    const QSize stored = sample->size();
+    sample->resize(600, 400);
+    sample->move(10, 10);
+    sample->mnuExit->trigger();
+    QTRY_VERIFY(sample.isNull());
+    QTest::mouseClick(w.cmdReg, Qt::LeftButton);
+    sample = w.sampleWindow();
+    QCOMPARE(sample->size(), stored);
+    QCOMPARE(sample->surface()->size(), QSize(238, 108));
+    QVERIFY(qAbs(sample->frameGeometry().center().x() - 640) <= 1);
+    QVERIFY(qAbs(sample->frameGeometry().center().y() - 512) <= 1);
+    // A close command from the window manager must not strand the hidden main window.
+    closeFromWindowManager(sample);
+    QVERIFY(w.isVisible());
+    QTRY_VERIFY(sample.isNull());
+}
+
+void tst_Windows::messages_data()
+{
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text");
+    const QString cr2 = "\r\r";
+    QTest::newRow("copy the code")
+        << "mnuHelp1"
+        << "Copy The Code!"
+        << QString("USING THIS TINTWAVE UTILITY COULDN'T BE EASIER!" + cr2
+                   + "Manipulate the values throughout this utility until you are satisfied "
+                     "with the results displayed in the preview window."
+                   + cr2
+                   + "Use File/Copy to Clipboard to copy the Subrocedure Call Code to the "
+                     "clipboard."
+                   + cr2
+                   + "Minimize this utility program or press the Hide button, position the "
+                     "cursor in your code, and paste the code. The only coding you have to do "
+                     "is change the 'FormName' in the call to match your form's Name Property."
+                   + cr2 + "You must have the Shadekit.bas module loaded in your project.");
+    QTest::newRow("general information")
+        << "mnuHelp2"
+        << "General Information"
+        << QString("You can alter the RGB values using the textbox next to the label, the "
+                   "color well presets, or the horizontal scrollbars."
+                   + cr2
+                   + "Manipulate the color box highlight  using the TOP & BOT(bottom) buttons "
+                     "located to the right of the color well presets."
+                   + cr2
+                   + "The BLEND & EFFECT option buttons control the layout of the blend as it "
+                     "will appear on your form."
+                   + cr2
+                   + "The REVERSE button switches the color box values from one to the other. "
+                     "This button is useful with mirrored blends."
+                   + cr2 + "The RANDOMIZE button selects random colors for the color boxes." + cr2
+                   + "The HIDE button uses the current blend layout as the backcolor of the "
+                     "utility's 'mini form' view."
+                   + cr2
+                   + "The SAMPLE button uses the current blend layout and allows the user to "
+                     "resize a form and see the results of the blend immediately.");
+    QTest::newRow("about") << "mnuAbout"
+                           << "About..." << QString();
+}
+
+void tst_Windows::messages()
+{
+    QFETCH(QString, menu);
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+    AppFixture f;
+    QVERIFY(f.start());
+    FrmBlend &w = *f.window;
+    QTest::mouseClick(w.cmdBot, Qt::LeftButton);
+    QSignalSpy hides(w.windowHandle(), &QWindow::visibleChanged);
+    w.findChild<QAction *>(menu)->trigger();
+    QCOMPARE(int(f.messages.size()), 1);
+    QCOMPARE(f.messages[0].title, title);
+    if (!text.isEmpty()) {
+        QCOMPARE(f.messages[0].text, text);
+    } else {
+        const QStringList lines = f.messages[0].text.split('\r');
+        QCOMPARE(lines.size(), 9);
+        QCOMPARE(lines[0], QString("Tintwave Utility ver. 1.0."));
+        QVERIFY(lines[2].isEmpty());
+        QVERIFY(lines[7].isEmpty());
+        for (int i : {1, 3, 4, 5, 6, 8})
+            QVERIFY(!lines[i].isEmpty());
+    }
+    QVERIFY(!f.messages[0].text.contains('\n'));
+    QVERIFY(!f.messages[0].text.endsWith('\r'));
+    QCOMPARE(hides.count(), 2);
+    QVERIFY(w.isVisible());
+    QCOMPARE(w.SelectedBox, 0);
+    QCOMPARE(w.MixWindow[0]->borderColor(), QColor(Qt::white));
+    QCOMPARE(QApplication::focusWidget(), w.Rnum[0]);
+}
+
+void tst_Windows::messageBoxBreaksLinesAtCarriageReturns()
+{
+    AppFixture f;
+    f.window->setMessageBoxFunction(nullptr);
+    QVERIFY(f.start());
+    QString shown, title;
+    bool plain = false, noIcon = false;
+    int buttons = 0;
+    QTimer::singleShot(20, f.window.get(), [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        shown = box->text();
+        title = box->windowTitle();
+        plain = box->textFormat() == Qt::PlainText;
+        noIcon = box->icon() == QMessageBox::NoIcon;
+        buttons = int(box->buttons().size());
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    f.window->showGeneralInformation();
+    QCOMPARE(title, QString("General Information"));
+    QCOMPARE(shown, forDisplay(generalInformationText().text));
+    QCOMPARE(shown.count('\n'), 12);
+    QVERIFY(shown.contains("highlight  using"));
+    QVERIFY(plain);
+    QVERIFY(noIcon);
+    QCOMPARE(buttons, 1);
+    QVERIFY(f.window->isVisible());
+}
+
+QTEST_MAIN(tst_Windows)
+#include "tst_windows.moc"
