@@ -17,6 +17,7 @@
 
 #include <algorithm>
 
+#include "AppFont.h"
 #include "AppIcon.h"
 #include "BlendSettings.h"
 #include "BoxPainter.h"
@@ -126,10 +127,7 @@ void FrmBlend::createControls()
 {
     m_surface = new RetainedSurface(this);
     m_surface->setObjectName(QStringLiteral("surface"));
-    // An 8 point face fits three digits and every caption into the stored control sizes.
-    QFont small = m_surface->font();
-    small.setPointSize(8);
-    m_surface->setFont(small);
+    m_surface->setFont(controlFont(m_surface->font()));
     const double s = pixelsPerTwipOf(m_surface);
     m_surface->setFixedSize(twipsToPixels(ClientWidth, s), twipsToPixels(ClientHeight, s));
     setCentralWidget(m_surface);

@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "AppFont.h"
 #include "AppIcon.h"
 #include "RetainedSurface.h"
 #include "Tintwave.h"
@@ -25,9 +26,7 @@ frmHide::frmHide(QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     m_surface = new RetainedSurface(this);
-    QFont small = m_surface->font();
-    small.setPointSize(8);
-    m_surface->setFont(small);
+    m_surface->setFont(controlFont(m_surface->font()));
     const double s = pixelsPerTwipOf(m_surface);
     m_surface->setFixedSize(twipsToPixels(1740, s), twipsToPixels(630, s));
     layout->addWidget(m_surface);

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QMenuBar>
 
+#include "AppFont.h"
 #include "RetainedSurface.h"
 #include "Tintwave.h"
 #include "Twips.h"
@@ -26,9 +27,8 @@ frmSmpl::frmSmpl(BlendSource source, QWidget *parent)
 
     Label1 = new QLabel(QStringLiteral("Resize This Form"), m_surface);
     Label1->setObjectName(QStringLiteral("Label1"));
-    QFont font = Label1->font();
-    font.setFamilies({QStringLiteral("MS Sans Serif"), font.family()});
-    font.setPointSize(12);
+    QFont font = controlFont(Label1->font(), 12);
+    font.setFamilies(QStringList(QStringLiteral("MS Sans Serif")) + font.families());
     font.setBold(true);
     Label1->setFont(font);
     Label1->setAlignment(Qt::AlignCenter);
