@@ -17,8 +17,14 @@ inline constexpr int WellColumns = 8;
 extern const std::array<Well, WellCount> Wells;
 
 // Position and size in twips on the main window: 8 columns by 6 rows.
-inline constexpr int wellLeft(int k) { return 60 + 285 * (k % WellColumns); }
-inline constexpr int wellTop(int k) { return 1230 + 315 * (k / WellColumns); }
+inline constexpr int wellLeft(int k)
+{
+    return 60 + 285 * (k % WellColumns);
+}
+inline constexpr int wellTop(int k)
+{
+    return 1230 + 315 * (k / WellColumns);
+}
 inline constexpr int WellWidth = 270;
 inline constexpr int WellHeight = 300;
 
