@@ -1,0 +1,98 @@
+// Small helpers shared by the benchmark programs: clocks, medians, options and environment.
+// Benchmarks print figures; they never decide pass or fail on a time.
+#pragma once
+
+#include <QByteArray>
+#include <QDir>
+#include <QtGlobal>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+namespace bench {
+
+using Clock = std::chrono::steady_clock;
+
+inline double secondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+inline double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// Seconds per call of `work`, timed over a batch of `reps` calls.
+template<typename Work>
+double perCall(int reps, Work &&work)
+{
+    const auto start = Clock::now();
+    for (int i = 0; i < reps; ++i)
+        work();
+    return secondsSince(start) / reps;
+}
+
+// "--name value" as an integer, or the fallback.
+inline int intOption(int argc, char **argv, const char *name, int fallback)
+{
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], name) == 0)
+            return std::max(1, std::atoi(argv[i + 1]));
+    return fallback;
+}
+
+inline const char *stringOption(int argc, char **argv, const char *name, const char *fallback)
+{
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], name) == 0)
+            return argv[i + 1];
+    return fallback;
+}
+
+inline bool flag(int argc, char **argv, const char *name)
+{
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], name) == 0)
+            return true;
+    return false;
+}
+
+// Headless by default; a private runtime folder silences Qt's warning about a missing one.
+inline void prepareQtEnvironment()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        const QByteArray dir = QDir::tempPath().toLocal8Bit() + "/tintwave-bench-runtime";
+        ::mkdir(dir.constData(), 0700);
+        ::chmod(dir.constData(), 0700);
+        qputenv("XDG_RUNTIME_DIR", dir);
+    }
+}
+
+inline std::string microseconds(double seconds)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", seconds * 1e6);
+    return text;
+}
+
+inline std::string ratio(double value, double baseline)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2fx", baseline > 0 ? value / baseline : 0.0);
+    return text;
+}
+
+} // namespace bench

@@ -1,0 +1,240 @@
+// Cost of the main window's Blend on the real window, against one solid fill of the preview
+// rectangle on the same retained surface image.
+//
+//   bench_blend [--runs R] [--reps K]
+//
+// Each of the R runs times a batch of K calls of every method, interleaved, so that the machine's
+// drift hits all of them alike; a ratio is the median over the runs of (method / baseline) within
+// the same run. Prints figures only; it never fails on a time.
+#include <QApplication>
+#include <QPainter>
+#include <QRadioButton>
+#include <QScrollBar>
+
+#include <array>
+#include <cstdio>
+#include <vector>
+
+#include "BenchSupport.h"
+#include "BoxPainter.h"
+#include "FrmBlend.h"
+#include "PreviewGeometry.h"
+#include "RetainedSurface.h"
+#include "ShapeWidget.h"
+#include "Twips.h"
+
+using namespace tintwave;
+
+namespace {
+
+struct Case
+{
+    const char *name;
+    int orientation;
+    int effect;
+};
+
+const Case Cases[] = {
+    {"vertical mirrored", -1, 1},
+    {"horizontal mirrored", 1, 1},
+    {"vertical linear", -1, -1},
+    {"horizontal linear", 1, -1},
+};
+
+// Processes events until `done` or a few seconds have passed.
+template<typename Done>
+bool waitFor(Done done)
+{
+    const auto start = bench::Clock::now();
+    while (!done()) {
+        if (bench::secondsSince(start) > 10)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+void select(FrmBlend &window, const Case &c)
+{
+    // The option buttons, as the user clicks them; a click on the selected button does nothing.
+    (c.orientation == 1 ? window.optHori : window.optVert)->click();
+    (c.effect == 1 ? window.optMirror : window.optLinear)->click();
+    QCoreApplication::processEvents();
+}
+
+struct Series
+{
+    std::vector<double> seconds;
+    std::vector<double> ratios; // against the baseline of the same run
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    bench::prepareQtEnvironment();
+    const int runs = bench::intOption(argc, argv, "--runs", 31);
+    const int reps = bench::intOption(argc, argv, "--reps", 50);
+
+    QApplication app(argc, argv);
+    FrmBlend window;
+    window.showAndActivate();
+    // The first paint of the surface asks for the first Blend; wait until it has been shown.
+    if (!waitFor([&] { return window.paintCount() > 0; })) {
+        std::fprintf(stderr, "bench_blend: the main window never painted its preview\n");
+        return 1;
+    }
+    QCoreApplication::processEvents();
+
+    RetainedSurface *const surface = window.surface();
+    QImage &image = surface->image();
+    const QRect preview = window.previewPixelRect();
+    const double s = surface->pixelsPerTwip();
+    const QColor solid(130, 75, 0);
+    const QRgb solidPixel = solid.rgb();
+    // The geometry Blend paints with, measured from Shape1 as the window's activation does.
+    const QRectF shape = twipsOf(window.Shape1);
+    const PreviewGeometry geometry
+        = MeasurePreview(shape.left(), shape.top(), shape.width(), shape.height());
+
+    std::printf("Blend on the real main window (platform %s, surface %dx%d, dpr %.0f, preview "
+                "rectangle %dx%d px at %d,%d)\n",
+                qPrintable(QGuiApplication::platformName()), image.width(), image.height(),
+                image.devicePixelRatio(), preview.width(), preview.height(), preview.x(),
+                preview.y());
+    std::printf("median of %d runs, each a batch of %d calls; times in microseconds per call\n",
+                runs, reps);
+    std::printf("baseline: one QPainter::fillRect of the preview rectangle on the same surface "
+                "image (painter begun and ended per call)\n");
+    std::printf("goal: Blend at most 1.5x the baseline for the vertical cases, horizontal close "
+                "to it\n\n");
+
+    struct Row
+    {
+        double fillRect = 0, rawFill = 0, blend = 0, blendRatio = 0, rawRatio = 0;
+        double fillRepaint = 0, blendRepaint = 0, repaintRatio = 0;
+        double render = 0, boxes = 0, frame = 0;
+        std::size_t boxCount = 0;
+    };
+    std::vector<Row> rows;
+
+    for (const Case &c : Cases) {
+        select(window, c);
+        std::array<int, 6> channels {};
+        for (int box = 0; box < 2; ++box)
+            for (int ch = 0; ch < 3; ++ch)
+                channels[box * 3 + ch] = window.scrollBar(box, ch)->value();
+        PreviewRenderer renderer; // a separate one: the window's own stays as Blend left it
+        const BoxList boxes = renderer.render(geometry, channels, c.orientation, c.effect);
+
+        Series fillRect, rawFill, blend, fillRepaint, blendRepaint, render, fill, frame;
+        for (int warm = 0; warm < 3; ++warm) {
+            window.Blend();
+            QCoreApplication::processEvents();
+        }
+        for (int run = 0; run < runs; ++run) {
+            const double base = bench::perCall(reps, [&] {
+                QPainter painter(&image);
+                painter.fillRect(preview, solid);
+            });
+            const double raw = bench::perCall(reps, [&] {
+                for (int y = preview.top(); y <= preview.bottom(); ++y) {
+                    QRgb *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+                    std::fill(line + preview.left(), line + preview.right() + 1, solidPixel);
+                }
+            });
+            const double b = bench::perCall(reps, [&] { window.Blend(); });
+            const double baseRepaint = bench::perCall(reps, [&] {
+                {
+                    QPainter painter(&image);
+                    painter.fillRect(preview, solid);
+                }
+                surface->update(preview.adjusted(-2, -2, 2, 2));
+                QCoreApplication::processEvents();
+            });
+            const double bRepaint = bench::perCall(reps, [&] {
+                window.Blend();
+                QCoreApplication::processEvents();
+            });
+            const double r = bench::perCall(reps, [&] {
+                const BoxList list
+                    = renderer.render(geometry, channels, c.orientation, c.effect);
+                if (list.size() != boxes.size())
+                    std::abort();
+            });
+            const double f = bench::perCall(reps, [&] { fillBoxes(image, boxes, s); });
+            const double fr = bench::perCall(reps, [&] {
+                drawFrame(image, geometry.PreviewLeft, geometry.PreviewTop,
+                          geometry.PreviewRight, geometry.PreviewBottom, 3,
+                          rgb(0, 0, 0), s);
+            });
+            fillRect.seconds.push_back(base);
+            rawFill.seconds.push_back(raw);
+            rawFill.ratios.push_back(raw / base);
+            blend.seconds.push_back(b);
+            blend.ratios.push_back(b / base);
+            fillRepaint.seconds.push_back(baseRepaint);
+            blendRepaint.seconds.push_back(bRepaint);
+            blendRepaint.ratios.push_back(bRepaint / baseRepaint);
+            render.seconds.push_back(r);
+            fill.seconds.push_back(f);
+            frame.seconds.push_back(fr);
+        }
+        // Leave the window showing a real blend of this case.
+        window.Blend();
+        QCoreApplication::processEvents();
+
+        Row row;
+        row.fillRect = bench::median(fillRect.seconds);
+        row.rawFill = bench::median(rawFill.seconds);
+        row.rawRatio = bench::median(rawFill.ratios);
+        row.blend = bench::median(blend.seconds);
+        row.blendRatio = bench::median(blend.ratios);
+        row.fillRepaint = bench::median(fillRepaint.seconds);
+        row.blendRepaint = bench::median(blendRepaint.seconds);
+        row.repaintRatio = bench::median(blendRepaint.ratios);
+        row.render = bench::median(render.seconds);
+        row.boxes = bench::median(fill.seconds);
+        row.frame = bench::median(frame.seconds);
+        row.boxCount = boxes.size();
+        rows.push_back(row);
+    }
+
+    std::printf("%-20s %10s %10s %10s %9s %9s\n", "case", "fillRect", "raw fill", "Blend",
+                "Blend/fR", "goal met");
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const Row &r = rows[i];
+        const bool vertical = Cases[i].orientation == -1;
+        std::printf("%-20s %10s %10s %10s %9s %9s\n", Cases[i].name,
+                    bench::microseconds(r.fillRect).c_str(), bench::microseconds(r.rawFill).c_str(),
+                    bench::microseconds(r.blend).c_str(),
+                    bench::ratio(r.blendRatio, 1).c_str(),
+                    r.blendRatio <= 1.5 ? "yes" : (vertical ? "NO" : "no"));
+    }
+    std::printf("(raw fill: the same rectangle written scan line by scan line, no painter)\n\n");
+
+    std::printf("With the repaint it causes (update + processEvents: paint and flush of the "
+                "window):\n");
+    std::printf("%-20s %14s %14s %9s\n", "case", "fillRect+paint", "Blend+paint", "ratio");
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const Row &r = rows[i];
+        std::printf("%-20s %14s %14s %9s\n", Cases[i].name,
+                    bench::microseconds(r.fillRepaint).c_str(),
+                    bench::microseconds(r.blendRepaint).c_str(),
+                    bench::ratio(r.repaintRatio, 1).c_str());
+    }
+
+    std::printf("\nWhere a Blend call goes (microseconds, each part timed on its own):\n");
+    std::printf("%-20s %6s %10s %10s %10s %12s\n", "case", "boxes", "band table", "fillBoxes",
+                "frame", "rest");
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const Row &r = rows[i];
+        const double rest = r.blend - r.render - r.boxes - r.frame;
+        std::printf("%-20s %6zu %10s %10s %10s %12s\n", Cases[i].name, r.boxCount,
+                    bench::microseconds(r.render).c_str(), bench::microseconds(r.boxes).c_str(),
+                    bench::microseconds(r.frame).c_str(), bench::microseconds(rest).c_str());
+    }
+    std::printf("(band table: PreviewRenderer::render building the box list; rest: swatches, six "
+                "text writes, accessible names, update requests)\n");
+    return 0;
+}

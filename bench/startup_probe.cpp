@@ -1,0 +1,66 @@
+// The real main window started as the program starts it, ending after its first frame that shows
+// the blend: what start-up costs up to the moment the user sees the window painted.
+//
+// Like main.cpp: application, icon, FrmBlend, showAndActivate, event loop. When the surface has
+// been painted after the first Blend (paintCount() > 0), it writes "frame" to standard output and
+// quits. Run by bench_startup; also usable by hand.
+#include <QApplication>
+#include <QEvent>
+#include <QTimer>
+
+#include <cstdio>
+
+#include "AppIcon.h"
+#include "FrmBlend.h"
+#include "RetainedSurface.h"
+
+namespace {
+
+// Watches the surface's paint events; after one that follows the first Blend has run, reports
+// and quits once the event loop is back (the frame has then been flushed to the window).
+class FirstFrame : public QObject
+{
+public:
+    explicit FirstFrame(tintwave::FrmBlend *window) : m_window(window) { }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (!m_done && event->type() == QEvent::Paint && m_window->paintCount() > 0) {
+            m_done = true;
+            QMetaObject::invokeMethod(
+                this,
+                [] {
+                    std::fputs("frame\n", stdout);
+                    std::fflush(stdout);
+                    QCoreApplication::quit();
+                },
+                Qt::QueuedConnection);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    tintwave::FrmBlend *m_window;
+    bool m_done = false;
+};
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tintwave"));
+    QApplication::setApplicationVersion(QStringLiteral("1.0.0"));
+    QApplication::setDesktopFileName(QStringLiteral("io.github.tintwave.Tintwave"));
+    QApplication::setWindowIcon(tintwave::appIcon());
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    tintwave::FrmBlend window;
+    FirstFrame watcher(&window);
+    window.surface()->installEventFilter(&watcher);
+    // Never hang a measurement: give up after ten seconds.
+    QTimer::singleShot(10000, &app, [] { QCoreApplication::exit(3); });
+    window.showAndActivate();
+    return app.exec();
+}
