@@ -1,0 +1,954 @@
+#!/usr/bin/env python3
+"""End-to-end scenarios for Tintwave on a real X server.
+
+usage: tintwave_e2e.py BINARY SCENARIO [OUTPUT_DIR]
+
+Every run starts its own Xvfb (free display from -displayfd), an openbox window manager and the
+program as a separate process, drives the program only through the keyboard and the mouse
+(xdotool), reads the clipboard from another process (xclip) and looks at the screen through
+screenshots of the root window (ImageMagick import/convert). Everything started here is stopped
+again on the way out, failure or not. The last screenshot of a run stays in OUTPUT_DIR as
+e2e-<scenario>-last.png.
+
+Expected pixel colours are computed here from the band rules (Python fractions, exact), not read
+from the program: a band colour is the exact band value rounded half to even; a box covers the
+pixels from round(start) up to, not including, round(end) after twips were turned into pixels
+(15 twips a pixel at 96 dpi), later boxes over earlier ones.
+
+Exit status: 0 passed, 1 failed, 77 skipped (a required tool is missing).
+"""
+
+import ctypes
+import os
+import select
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+from fractions import Fraction
+
+SCREEN_W, SCREEN_H = 1280, 1024
+TWIPS_PER_PIXEL = 15  # 96 dpi
+SKIP = 77
+SCENARIO_SECONDS = 45  # the whole run, start-up and clean-up included
+
+TOOLS = ["Xvfb", "openbox", "xdotool", "xclip", "xwininfo", "xprop", "xmessage", "import",
+         "convert"]
+
+# Main window, in twips of its client area (the area below the menu bar).
+CLIENT_TW = (5760, 5295)
+SHAPE1_TW = (2895, 1245, 2790, 1845)
+MIX_TW = [(2880, 150, 1305, 945), (2880, 3240, 1305, 945)]
+GNUM0_TW = (540, 480, 405, 285)  # the top green text box
+# Mini window: client area and its one button.
+MINI_TW = (1740, 630)
+MINI_BUTTON_TW = (120, 135, 1470, 390)
+# Sample window: stored client size and the label that sits on the blend.
+SAMPLE_TW = (3570, 1620)
+SAMPLE_LABEL_TW = (105, 90, 1335, 645)
+
+START_LINE = "Tintwave FormName, 130, 75, 0, 255, 255, 100,-1, 1\r"
+ROSE_LINE = "Tintwave FormName, 62, 0, 123, 245, 15, 122, 1, 1\r"
+START_TOP, START_BOTTOM = (130, 75, 0), (255, 255, 100)
+ROSE_TOP, ROSE_BOTTOM = (62, 0, 123), (245, 15, 122)
+VERTICAL, HORIZONTAL = -1, 1
+MIRRORED, LINEAR = 1, -1
+
+
+class Failure(Exception):
+    pass
+
+
+class Timeout(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+# ---- Geometry and colours ---------------------------------------------------------------------
+
+def px(twips):
+    """Twips to pixels, rounded as the program places its controls (halves away from zero)."""
+    value = Fraction(twips) / TWIPS_PER_PIXEL
+    return int(value + Fraction(1, 2)) if value >= 0 else -int(-value + Fraction(1, 2))
+
+
+def px_rect(left, top, width, height):
+    """Pixel rectangle (x0, y0, x1, y1), x1/y1 exclusive, of a twip rectangle."""
+    return px(left), px(top), px(left + width), px(top + height)
+
+
+def band_values(top, bottom, n):
+    """Exact band values 1..n (index 0 unused): band k = top + (k-1) * (bottom-top)/n, >= 0."""
+    steps = [Fraction(b - a, n) if a != b else Fraction(0) for a, b in zip(top, bottom)]
+    table = [None]
+    for k in range(1, n + 1):
+        table.append(tuple(max(Fraction(a) + (k - 1) * s, Fraction(0))
+                           for a, s in zip(top, steps)))
+    return table
+
+
+def band_colour(value):
+    """(colour, exact_half): each channel rounded half to even; exact_half tells whether any
+    channel lies exactly on a half, where the program's floating accumulation may round the
+    other way (the one place a difference of one unit is allowed)."""
+    colour = tuple(round(v) for v in value)  # round() of a Fraction: halves to even
+    return colour, any(v.denominator == 2 for v in value)
+
+
+def preview_boxes(orientation, effect):
+    """The main window's preview: (axis_start, axis_end, band) in twips along the banding axis,
+    in painting order. Vertical bands are rows (axis y), horizontal ones columns (axis x)."""
+    left, top, width, height = SHAPE1_TW
+    columns, rows = max(width // 12, 1), max(height // 18, 1)
+    row_h = round(Fraction(height, rows))
+    col_w = Fraction(width, columns)
+    half_c, half_r = columns // 2, rows // 2
+    if orientation == VERTICAL:
+        start, size, count, half = top, row_h, rows, half_r
+    else:
+        start, size, count, half = left, col_w, columns, half_c
+    boxes = []
+    if effect == MIRRORED:
+        for k in range(1, half + 1):
+            boxes.append((start + k * size, start + k * size + size, 2 * k))
+        for k in range(half, count - 1):
+            boxes.append((start + k * size, start + k * size + size, count - 2 * (k - half)))
+    else:
+        for k in range(1, count + 1):
+            boxes.append((start + k * size, start + k * size + size, k))
+    return boxes, count
+
+
+def form_boxes(width_tw, height_tw, orientation, effect):
+    """The form blend routine over a whole drawing area from (0, 0): boxes as above."""
+    columns, rows = max(width_tw // 10, 2), max(height_tw // 10, 2)
+    row_h = round(Fraction(height_tw, rows))
+    col_w = Fraction(width_tw, columns)
+    half_c, half_r = columns // 2, rows // 2
+    boxes = []
+    if orientation == VERTICAL:
+        if effect == MIRRORED:
+            for k in range(1, half_r + 1):
+                boxes.append((k * row_h, k * row_h + row_h, 2 * k))
+            for k in range(half_r, rows - 1):
+                boxes.append((k * row_h, k * row_h + row_h, rows - 2 * (k - half_r)))
+        else:
+            for k in range(1, rows + 1):
+                boxes.append((k * row_h, k * row_h + row_h, k))
+        return boxes, rows
+    if effect == MIRRORED:
+        boxes.append((Fraction(0), 2 * col_w, 2))
+        for k in range(1, half_c + 1):
+            boxes.append((k * col_w, k * col_w + col_w, 2 * k))
+        for k in range(half_c, columns - 1):
+            boxes.append((k * col_w, k * col_w + col_w, columns - 2 * (k - half_c)))
+    else:
+        boxes.append((Fraction(0), 2 * col_w, 1))
+        for k in range(1, columns + 1):
+            boxes.append((k * col_w, k * col_w + col_w, k))
+    return boxes, columns
+
+
+def pixel_owners(boxes, first, last):
+    """For pixel positions first..last along the axis: {pixel: (band, ambiguous)} of the last box
+    covering it. A pixel is ambiguous when a box edge lies exactly on its half (round() may go
+    either way there); pixels no box covers are absent."""
+    owners, ambiguous = {}, set()
+    for start, end, band in boxes:
+        a, b = Fraction(start) / TWIPS_PER_PIXEL, Fraction(end) / TWIPS_PER_PIXEL
+        for edge in (a, b):
+            if edge.denominator == 2:
+                ambiguous.add(int(edge))
+        for p in range(max(round(a), first), min(round(b), last + 1)):
+            owners[p] = band
+    return {p: (band, p in ambiguous) for p, band in owners.items()}
+
+
+# ---- Images -----------------------------------------------------------------------------------
+
+class Image:
+    def __init__(self, width, height, data, path):
+        self.width, self.height, self.data, self.path = width, height, data, path
+
+    def pixel(self, x, y):
+        check(0 <= x < self.width and 0 <= y < self.height,
+              f"pixel ({x}, {y}) lies outside the {self.width}x{self.height} screenshot")
+        i = 3 * (y * self.width + x)
+        return tuple(self.data[i:i + 3])
+
+
+def parse_ppm(blob, path):
+    fields, pos = [], 0
+    while len(fields) < 4:
+        while blob[pos:pos + 1].isspace():
+            pos += 1
+        if blob[pos:pos + 1] == b"#":
+            pos = blob.index(b"\n", pos) + 1
+            continue
+        end = pos
+        while not blob[end:end + 1].isspace():
+            end += 1
+        fields.append(blob[pos:end])
+        pos = end
+    check(fields[0] == b"P6" and fields[3] == b"255", f"unexpected image format {fields}")
+    width, height = int(fields[1]), int(fields[2])
+    data = blob[pos + 1:pos + 1 + 3 * width * height]
+    check(len(data) == 3 * width * height, "truncated screenshot")
+    return Image(width, height, data, path)
+
+
+# ---- The session: X server, window manager, program ------------------------------------------
+
+def _die_with_parent():
+    # Children end with this script even if it is killed outright (ctest's timeout).
+    try:
+        ctypes.CDLL("libc.so.6", use_errno=True).prctl(1, signal.SIGTERM)  # PR_SET_PDEATHSIG
+    except OSError:
+        pass
+
+
+class Session:
+    def __init__(self, binary, scenario, outdir):
+        self.binary, self.scenario, self.outdir = binary, scenario, outdir
+        self.procs = []  # (name, Popen), in start order
+        self.tmp = tempfile.mkdtemp(prefix=f"tintwave-e2e-{scenario}-")
+        self.runtime = os.path.join(self.tmp, "xdg")
+        os.mkdir(self.runtime, 0o700)
+        self.env = dict(os.environ)
+        for name in ("QT_QPA_PLATFORM", "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS",
+                     "QT_FONT_DPI", "QT_AUTO_SCREEN_SCALE_FACTOR", "WAYLAND_DISPLAY",
+                     "XAUTHORITY", "SESSION_MANAGER"):
+            self.env.pop(name, None)
+        self.env["XDG_RUNTIME_DIR"] = self.runtime
+        self.env["HOME"] = self.tmp  # openbox and Qt read no user settings of the machine
+        self.env["XDG_CONFIG_HOME"] = os.path.join(self.tmp, "config")
+        self.env["XDG_CACHE_HOME"] = os.path.join(self.tmp, "cache")
+        self.env["LC_ALL"] = "C.UTF-8"
+        # As scripts/test.sh runs it: Qt's caches are no leaks of ours.
+        self.env.setdefault("ASAN_OPTIONS", "detect_leaks=0:abort_on_error=0")
+        self.env.setdefault("UBSAN_OPTIONS", "print_stacktrace=1:halt_on_error=1")
+        self.app = None
+        self.logs = []
+        self.shot_path = os.path.join(outdir, f"e2e-{scenario}-last.png")
+        self.last_image = None
+        self.soft_failures = []
+
+    def soft_fail(self, error):
+        """Records a failure and lets the scenario go on; the run fails at its end."""
+        print(f"FAILED CHECK (going on): {error}")
+        self.soft_failures.append(str(error))
+
+    # -- processes --
+
+    def _log(self, name):
+        log = open(os.path.join(self.tmp, f"{name}.log"), "wb")
+        self.logs.append(log)
+        return log
+
+    def spawn(self, name, argv, **kwargs):
+        log = self._log(name)
+        proc = subprocess.Popen(argv, env=self.env, stdin=subprocess.DEVNULL, stdout=log,
+                                stderr=subprocess.STDOUT, preexec_fn=_die_with_parent, **kwargs)
+        self.procs.append((name, proc))
+        return proc
+
+    def stop(self, proc, grace=3.0):
+        if proc.poll() is None:
+            proc.terminate()
+            try:
+                proc.wait(grace)
+            except subprocess.TimeoutExpired:
+                proc.kill()
+                proc.wait()
+
+    def close(self):
+        for _, proc in reversed(self.procs):
+            try:
+                self.stop(proc)
+            except Exception:  # clean-up goes on whatever happens
+                pass
+        for log in self.logs:
+            log.close()
+        shutil.rmtree(self.tmp, ignore_errors=True)
+
+    def start_x(self):
+        read_end, write_end = os.pipe()
+        proc = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+             f"{SCREEN_W}x{SCREEN_H}x24", "-nolisten", "tcp", "-noreset", "-dpi", "96"],
+            env=self.env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+            stderr=self._log("Xvfb"), pass_fds=(write_end,), preexec_fn=_die_with_parent)
+        self.procs.append(("Xvfb", proc))
+        os.close(write_end)
+        number = b""
+        deadline = time.monotonic() + 15
+        while not number.endswith(b"\n"):
+            left = deadline - time.monotonic()
+            ready, _, _ = select.select([read_end], [], [], max(left, 0))
+            if not ready:
+                raise Failure("Xvfb did not report a display number within 15 s")
+            chunk = os.read(read_end, 64)
+            if not chunk:
+                raise Failure(f"Xvfb ended before reporting its display: {self.tail('Xvfb')}")
+            number += chunk
+        os.close(read_end)
+        self.env["DISPLAY"] = ":" + number.decode().strip()
+
+    def start_wm(self):
+        rc = os.path.join(self.tmp, "openbox-rc.xml")
+        with open(rc, "w") as f:
+            f.write('<?xml version="1.0"?>\n<openbox_config '
+                    'xmlns="http://openbox.org/3.4/rc"><focus><focusNew>yes</focusNew>'
+                    '<followMouse>no</followMouse></focus><placement><policy>Smart</policy>'
+                    '</placement><desktops><number>1</number></desktops></openbox_config>\n')
+        self.spawn("openbox", ["openbox", "--sm-disable", "--config-file", rc])
+        self.wait_for("the window manager to run",
+                      lambda: "window id" in self.out(["xprop", "-root",
+                                                       "_NET_SUPPORTING_WM_CHECK"], check=False),
+                      timeout=15)
+
+    def start_app(self):
+        self.app = self.spawn("tintwave", [self.binary])
+        self.main = self.wait_for("a viewable window titled \"Tintwave\"",
+                                  lambda: self.find_window("Tintwave", min_size=(300, 300)),
+                                  timeout=20)
+        return self.main
+
+    def tail(self, name, lines=30):
+        try:
+            with open(os.path.join(self.tmp, f"{name}.log"), "rb") as f:
+                text = f.read().decode(errors="replace")
+        except OSError:
+            return "(no log)"
+        return "\n".join(text.splitlines()[-lines:]) or "(empty log)"
+
+    # -- X queries --
+
+    def out(self, argv, check=True, binary=False, timeout=10):
+        result = subprocess.run(argv, env=self.env, stdin=subprocess.DEVNULL,
+                                capture_output=True, timeout=timeout)
+        if check and result.returncode != 0:
+            raise Failure(f"{' '.join(argv)} failed ({result.returncode}): "
+                          f"{result.stderr.decode(errors='replace').strip()}")
+        return result.stdout if binary else result.stdout.decode(errors="replace")
+
+    def xdotool(self, *args):
+        self.out(["xdotool", *args])
+
+    def window_info(self, wid):
+        """Absolute position, size and map state of a window (None once it is gone)."""
+        text = self.out(["xwininfo", "-id", str(wid)], check=False)
+        info = {}
+        for line in text.splitlines():
+            key, _, value = line.strip().partition(":")
+            info[key] = value.strip()
+        if "Width" not in info:
+            return None
+        return {"x": int(info["Absolute upper-left X"]), "y": int(info["Absolute upper-left Y"]),
+                "w": int(info["Width"]), "h": int(info["Height"]),
+                "viewable": info.get("Map State") == "IsViewable"}
+
+    def find_window(self, title, min_size=(0, 0), max_size=(10 ** 6, 10 ** 6)):
+        """A viewable window with exactly this title and a size within the bounds, or None."""
+        ids = self.out(["xdotool", "search", "--onlyvisible", "--name", f"^{title}$"],
+                       check=False).split()
+        for wid in ids:
+            info = self.window_info(wid)
+            if (info and info["viewable"] and min_size[0] <= info["w"] <= max_size[0]
+                    and min_size[1] <= info["h"] <= max_size[1]):
+                return int(wid)
+        return None
+
+    def active_window(self):
+        text = self.out(["xdotool", "getactivewindow"], check=False).strip()
+        return int(text) if text.isdigit() else None
+
+    def menu_popup_open(self):
+        """Whether one of the program's menus is open: a viewable override-redirect window of
+        the program directly under the root (its window type is no help: Qt marks a reopened
+        menu as a normal window)."""
+        tree = self.out(["xwininfo", "-root", "-children"], check=False)
+        for line in tree.splitlines():
+            line = line.strip()
+            if not line.startswith("0x") or '("tintwave"' not in line:
+                continue
+            text = self.out(["xwininfo", "-id", line.split()[0]], check=False)
+            if "Map State: IsViewable" in text and "Override Redirect State: yes" in text:
+                return True
+        return False
+
+    # -- waiting --
+
+    def wait_for(self, what, predicate, timeout=10.0, interval=0.1):
+        deadline = time.monotonic() + timeout
+        while True:
+            if self.app is not None and self.app.poll() is not None:
+                raise Failure(f"the program ended (status {self.app.returncode}) while waiting "
+                              f"for {what}; its output:\n{self.tail('tintwave')}")
+            value = predicate()
+            if value:
+                return value
+            if time.monotonic() > deadline:
+                raise Failure(f"timed out after {timeout:g} s waiting for {what}")
+            time.sleep(interval)
+
+    def wait_active(self, wid, what):
+        self.wait_for(f"{what} to have the keyboard focus (active window)",
+                      lambda: self.active_window() == wid, timeout=10)
+
+    # -- screen --
+
+    def screenshot(self):
+        self.out(["import", "-window", "root", self.shot_path], timeout=20)
+        blob = self.out(["convert", self.shot_path, "-depth", "8", "ppm:-"], binary=True,
+                        timeout=20)
+        self.last_image = parse_ppm(blob, self.shot_path)
+        return self.last_image
+
+    def wait_screen(self, what, verify, timeout=10.0):
+        """Takes screenshots until verify(image) returns no mismatches; fails with the
+        mismatches of the last screenshot."""
+        deadline = time.monotonic() + timeout
+        while True:
+            image = self.screenshot()
+            problems = verify(image)
+            if not problems:
+                return image
+            if time.monotonic() > deadline:
+                shown = "\n  ".join(problems[:25])
+                more = f"\n  ... and {len(problems) - 25} more" if len(problems) > 25 else ""
+                raise Failure(f"{what}: after {timeout:g} s the screen still differs "
+                              f"(screenshot {image.path}):\n  {shown}{more}")
+            time.sleep(0.2)
+
+    # -- input --
+
+    def key(self, *keys):
+        self.xdotool("key", "--clearmodifiers", "--delay", "60", *keys)
+
+    def type_text(self, text):
+        self.xdotool("type", "--clearmodifiers", "--delay", "80", text)
+
+    def menu(self, bar_key, item_key, what):
+        """Opens a menu with its access letter and chooses an item with its access letter."""
+        self.key(bar_key)
+        self.wait_for(f"the menu of {bar_key} ({what}) to open", self.menu_popup_open,
+                      timeout=10)
+        time.sleep(0.1)
+        self.key(item_key)
+        self.wait_for(f"the menu to close after {item_key} ({what})",
+                      lambda: not self.menu_popup_open(), timeout=10)
+
+    def click(self, x, y):
+        self.xdotool("mousemove", "--sync", str(x), str(y))
+        time.sleep(0.1)
+        self.xdotool("click", "1")
+
+    # -- clipboard --
+
+    def clipboard(self):
+        result = subprocess.run(["xclip", "-o", "-selection", "clipboard"], env=self.env,
+                                stdin=subprocess.DEVNULL, capture_output=True, timeout=10)
+        return result.stdout if result.returncode == 0 else None
+
+    def expect_clipboard(self, expected, what):
+        want = expected.encode()
+        seen = []
+
+        def matches():
+            seen[:] = [self.clipboard()]
+            return seen[0] == want
+        try:
+            self.wait_for(f"the clipboard to hold {what}", matches, timeout=8)
+        except Failure:
+            if not seen:  # the wait failed before the first look (the program ended)
+                raise
+            got = seen[0]
+            raise Failure(f"clipboard after {what}: expected {len(want)} bytes {want!r}, "
+                          f"seen " + ("nothing (no owner)" if got is None
+                                      else f"{len(got)} bytes {got!r}"))
+
+    def copy_line(self, expected, what):
+        """File / Copy to Clipboard through its access letters; the clipboard must hold
+        exactly `expected`."""
+        self.menu("alt+f", "c", "File / Copy to Clipboard")
+        self.expect_clipboard(expected, what)
+
+
+# ---- Main-window checks -----------------------------------------------------------------------
+
+def main_client_origin(session):
+    """Top-left corner of the client area below the menu bar, from the window's geometry, and
+    the menu bar height."""
+    info = session.window_info(session.main)
+    cw, ch = px(CLIENT_TW[0]), px(CLIENT_TW[1])
+    check(info["w"] == cw, f"main window width: expected the client width {cw} px "
+                           f"(5760 twips), seen {info['w']} px")
+    menu_h = info["h"] - ch
+    check(10 <= menu_h <= 60, f"main window height {info['h']} px: expected the client height "
+                              f"{ch} px (5295 twips) plus a menu bar, which leaves {menu_h} px")
+    return info["x"], info["y"] + menu_h, menu_h
+
+
+def outer_rect(session, wid):
+    """The window's outer rectangle (window-manager frame included) and how far its centre lies
+    from the screen's centre; for information: the layout of the frame is the window manager's."""
+    info = session.window_info(wid)
+    extents = session.out(["xprop", "-id", str(wid), "_NET_FRAME_EXTENTS"], check=False)
+    try:
+        left, right, top, bottom = (int(v) for v in extents.split("=")[1].split(","))
+    except (IndexError, ValueError):
+        left = right = top = bottom = 0
+    x, y = info["x"] - left, info["y"] - top
+    w, h = info["w"] + left + right, info["h"] + top + bottom
+    dx, dy = x + w / 2 - SCREEN_W / 2, y + h / 2 - SCREEN_H / 2
+    return f"{w}x{h}+{x}+{y} (centre off the screen's by {dx:+g}, {dy:+g} px)"
+
+
+def frame_problems(image, ox, oy):
+    """The preview frame: 3 black pixels inside Shape1's rectangle, on all four sides."""
+    x0, y0, x1, y1 = px_rect(*SHAPE1_TW)
+    problems = []
+    for i in range(3):
+        for x in range(x0, x1, 7):
+            for y in (y0 + i, y1 - 1 - i):
+                if image.pixel(ox + x, oy + y) != (0, 0, 0):
+                    problems.append(f"frame pixel client ({x}, {y}): expected black, seen "
+                                    f"{image.pixel(ox + x, oy + y)}")
+        for y in range(y0, y1, 7):
+            for x in (x0 + i, x1 - 1 - i):
+                if image.pixel(ox + x, oy + y) != (0, 0, 0):
+                    problems.append(f"frame pixel client ({x}, {y}): expected black, seen "
+                                    f"{image.pixel(ox + x, oy + y)}")
+    # Just outside the frame it is no longer black.
+    for x, y in ((x0 - 1, (y0 + y1) // 2), (x1, (y0 + y1) // 2), ((x0 + x1) // 2, y1)):
+        if image.pixel(ox + x, oy + y) == (0, 0, 0):
+            problems.append(f"client ({x}, {y}) just outside the frame is black: the frame is "
+                            f"not where Shape1 is")
+    return problems
+
+
+def preview_problems(image, ox, oy, top, bottom, orientation, effect):
+    """Every pixel row (vertical) or column (horizontal) inside the frame must show the band
+    colour of the box that owns it, at three places across the preview."""
+    x0, y0, x1, y1 = px_rect(*SHAPE1_TW)
+    ix0, iy0, ix1, iy1 = x0 + 3, y0 + 3, x1 - 4, y1 - 4  # inside the 3-pixel frame, inclusive
+    boxes, count = preview_boxes(orientation, effect)
+    table = band_values(top, bottom, count)
+    problems = []
+    if orientation == VERTICAL:
+        owners = pixel_owners(boxes, iy0, iy1)
+        across = (ix0 + 2, (ix0 + ix1) // 2, ix1 - 2)
+        positions = [(x, y, y) for y in range(iy0, iy1 + 1) for x in across]
+    else:
+        owners = pixel_owners(boxes, ix0, ix1)
+        across = (iy0 + 2, (iy0 + iy1) // 2, iy1 - 2)
+        positions = [(x, y, x) for x in range(ix0, ix1 + 1) for y in across]
+    checked = 0
+    for x, y, along in positions:
+        if along not in owners:
+            problems.append(f"client ({x}, {y}) is covered by no band in the model")
+            continue
+        band, ambiguous = owners[along]
+        if ambiguous:
+            continue
+        want, half = band_colour(table[band])
+        seen = image.pixel(ox + x, oy + y)
+        checked += 1
+        if seen != want and not (half and all(abs(s - w) <= 1 for s, w in zip(seen, want))):
+            kind = "row" if orientation == VERTICAL else "column"
+            problems.append(f"preview client ({x}, {y}), {kind} pixel {along}: expected band "
+                            f"{band} = {want}, seen {seen}")
+    if checked < 100:
+        problems.append(f"only {checked} preview pixels could be checked")
+    return problems
+
+
+def swatch_problems(image, ox, oy, colours, borders):
+    """MixWindow(i): filled with colours[i] inside a one-pixel border of colour borders[i]."""
+    problems = []
+    for i in range(2):
+        x0, y0, x1, y1 = px_rect(*MIX_TW[i])
+        for x, y in ((x0 + 5, y0 + 5), ((x0 + x1) // 2, (y0 + y1) // 2), (x1 - 6, y1 - 6),
+                     (x0 + 1, y1 - 2), (x1 - 2, y0 + 1)):
+            seen = image.pixel(ox + x, oy + y)
+            if seen != colours[i]:
+                problems.append(f"MixWindow({i}) fill at client ({x}, {y}): expected "
+                                f"{colours[i]}, seen {seen}")
+        edge = [(x, y) for x in range(x0, x1) for y in (y0, y1 - 1)]
+        edge += [(x, y) for y in range(y0, y1) for x in (x0, x1 - 1)]
+        wrong = [(x, y, image.pixel(ox + x, oy + y)) for x, y in edge
+                 if image.pixel(ox + x, oy + y) != borders[i]]
+        if wrong:
+            x, y, seen = wrong[0]
+            problems.append(f"MixWindow({i}) border: expected all {len(edge)} pixels "
+                            f"{borders[i]}, {len(wrong)} differ, first at client ({x}, {y}): "
+                            f"{seen}")
+    return problems
+
+
+WHITE, BLACK = (255, 255, 255), (0, 0, 0)
+
+
+def expect_main_window(session, top, bottom, orientation, effect, selected, what):
+    """Waits until the main window shows the frame, the preview of this blend and the swatches
+    with the selection border on box `selected`."""
+    ox, oy, _ = main_client_origin(session)
+    borders = (WHITE, BLACK) if selected == 0 else (BLACK, WHITE)
+    return session.wait_screen(
+        what, lambda image: (frame_problems(image, ox, oy)
+                             + preview_problems(image, ox, oy, top, bottom, orientation, effect)
+                             + swatch_problems(image, ox, oy, (top, bottom), borders)))
+
+
+def start(session):
+    session.start_x()
+    session.start_wm()
+    session.start_app()
+    session.wait_active(session.main, "the main window")
+
+
+# ---- Secondary windows ------------------------------------------------------------------------
+
+def form_problems(image, ox, oy, width, height, top, bottom, orientation, effect, exclude,
+                  step=1, grey=None):
+    """The area width x height px at (ox, oy) must show the form blend routine's colours for a
+    drawing area of that size: every pixel that a band owns is checked on a grid (exclude:
+    pixel rectangles to skip, such as a control). Pixels that no band covers (the strips the
+    routine leaves alone) are not checked. With `grey`, no checked pixel may show that colour."""
+    boxes, count = form_boxes(width * TWIPS_PER_PIXEL, height * TWIPS_PER_PIXEL, orientation,
+                              effect)
+    table = band_values(top, bottom, count)
+    along_len = height if orientation == VERTICAL else width
+    owners = pixel_owners(boxes, 0, along_len - 1)
+    problems, checked = [], 0
+    xs = sorted(set(list(range(0, width, step)) + [width - 1]))
+    ys = sorted(set(list(range(0, height, step)) + [height - 1]))
+    for y in ys:
+        for x in xs:
+            if any(ex0 <= x < ex1 and ey0 <= y < ey1 for ex0, ey0, ex1, ey1 in exclude):
+                continue
+            along = y if orientation == VERTICAL else x
+            if along not in owners or owners[along][1]:
+                continue
+            want, half = band_colour(table[owners[along][0]])
+            seen = image.pixel(ox + x, oy + y)
+            checked += 1
+            if seen != want and not (half and all(abs(s - w) <= 1 for s, w in zip(seen, want))):
+                problems.append(f"({x}, {y}) of the {width}x{height} area: expected band "
+                                f"{owners[along][0]} = {want}, seen {seen}"
+                                + (" (the window's plain background)" if seen == grey else ""))
+    if checked < 100:
+        problems.append(f"only {checked} pixels could be checked")
+    return problems
+
+
+def uncovered_lines(width, height, orientation, effect):
+    boxes, _ = form_boxes(width * TWIPS_PER_PIXEL, height * TWIPS_PER_PIXEL, orientation, effect)
+    along_len = height if orientation == VERTICAL else width
+    owners = pixel_owners(boxes, 0, along_len - 1)
+    return [p for p in range(along_len) if p not in owners]
+
+
+# ---- Scenarios --------------------------------------------------------------------------------
+
+def scenario_startup(session):
+    start(session)
+    ox, oy, menu_h = main_client_origin(session)
+    print(f"main window client area at ({ox}, {oy}), menu bar {menu_h} px")
+    print(f"main window outer rectangle {outer_rect(session, session.main)} on a "
+          f"{SCREEN_W}x{SCREEN_H} screen")
+    expect_main_window(session, START_TOP, START_BOTTOM, VERTICAL, MIRRORED, 0,
+                       "start-up: vertical mirrored 130,75,0 / 255,255,100, top box selected")
+
+
+def scenario_copy(session):
+    start(session)
+    expect_main_window(session, START_TOP, START_BOTTOM, VERTICAL, MIRRORED, 0, "start-up")
+    session.copy_line(START_LINE, "File / Copy to Clipboard at start-up")
+    # A second copy with nothing changed leaves the same one line, not two.
+    session.copy_line(START_LINE, "a second Copy to Clipboard")
+
+
+def scenario_favorite(session):
+    start(session)
+    expect_main_window(session, START_TOP, START_BOTTOM, VERTICAL, MIRRORED, 0, "start-up")
+    session.menu("alt+a", "3", "Favorites / 3) Rose Cylinder")
+    # The favourite goes in through the text boxes as if typed: the first changed channel of
+    # the bottom box switches the selection to it, so the bottom swatch carries the white border.
+    expect_main_window(session, ROSE_TOP, ROSE_BOTTOM, HORIZONTAL, MIRRORED, 1,
+                       "after Favorites / 3) Rose Cylinder: horizontal mirrored "
+                       "62,0,123 / 245,15,122, bottom box selected")
+    session.copy_line(ROSE_LINE, "Copy to Clipboard after 3) Rose Cylinder")
+
+
+def scenario_typing(session):
+    start(session)
+    expect_main_window(session, START_TOP, START_BOTTOM, VERTICAL, MIRRORED, 0, "start-up")
+    # The focus starts in the top red box with its whole text selected: 7 replaces 130.
+    session.type_text("7")
+    try:
+        session.copy_line("Tintwave FormName, 7, 75, 0, 255, 255, 100,-1, 1\r",
+                          "typing 7 right after start-up (focus in top red with its text "
+                          "selected)")
+    except Failure as error:
+        # Go on with the rest of the scenario from the state it expects.
+        session.soft_fail(error)
+        session.key("ctrl+a")
+        session.type_text("7")
+        session.copy_line("Tintwave FormName, 7, 75, 0, 255, 255, 100,-1, 1\r",
+                          "selecting all of top red and typing 7")
+    session.key("Return")  # on to the top green box, whose text is then selected
+    session.type_text("300")  # above 255: the box takes 255
+    expect_main_window(session, (7, 255, 0), START_BOTTOM, VERTICAL, MIRRORED, 0,
+                       "after typing 7 into top red and 300 into top green")
+    session.copy_line("Tintwave FormName, 7, 255, 0, 255, 255, 100,-1, 1\r",
+                      "typing 7 (red) and 300 (green) in the top box")
+
+    # Select the bottom box (&Bot), so that coming back from the message visibly selects the
+    # top one again; then click into top green, which moves the focus but not the selection.
+    session.key("alt+b")
+    expect_main_window(session, (7, 255, 0), START_BOTTOM, VERTICAL, MIRRORED, 1,
+                       "after &Bot: bottom box selected (white border on MixWindow(1))")
+    ox, oy, _ = main_client_origin(session)
+    gx0, gy0, gx1, gy1 = px_rect(*GNUM0_TW)
+    session.click(ox + (gx0 + gx1) // 2, oy + (gy0 + gy1) // 2)
+    time.sleep(0.2)
+    # An entry that is not a number: select all of top green and type a lone minus sign.
+    session.key("ctrl+a")
+    session.type_text("-")
+    oops = session.wait_for("a message box titled \"Oops...\"",
+                            lambda: session.find_window(r"Oops\.\.\."), timeout=10)
+    session.wait_active(oops, "the Oops... message box")
+    session.key("Return")
+    session.wait_for("the Oops... message box to close",
+                     lambda: not session.find_window(r"Oops\.\.\."), timeout=10)
+    session.wait_for("the main window to be viewable again",
+                     lambda: (session.window_info(session.main) or {}).get("viewable"),
+                     timeout=10)
+    session.wait_active(session.main, "the main window after the message")
+    expect_main_window(session, (7, 0, 0), START_BOTTOM, VERTICAL, MIRRORED, 0,
+                       "after the invalid entry: top green 0, top box selected (white border)")
+    session.copy_line("Tintwave FormName, 7, 0, 0, 255, 255, 100,-1, 1\r",
+                      "the invalid entry in top green")
+    # Back in the top red box with its text selected: 9 replaces 7.
+    session.type_text("9")
+    session.copy_line("Tintwave FormName, 9, 0, 0, 255, 255, 100,-1, 1\r",
+                      "typing 9 right after the message box closed (focus in top red, "
+                      "text selected)")
+
+
+def mini_checks(session, mini, what, grey):
+    info = session.window_info(mini)
+    w, h = px(MINI_TW[0]), px(MINI_TW[1])
+    check((info["w"], info["h"]) == (w, h),
+          f"mini window client area: expected {w}x{h} px (1740 x 630 twips), seen "
+          f"{info['w']}x{info['h']}")
+    bx0, by0, bx1, by1 = px_rect(*MINI_BUTTON_TW)
+    def verify(image):
+        problems = form_problems(image, info["x"], info["y"], w, h, START_TOP, START_BOTTOM,
+                                 VERTICAL, MIRRORED, [(bx0, by0, bx1, by1)], grey=grey)
+        # The button itself is no part of the blend: its face is not a band colour.
+        centre = image.pixel(info["x"] + (bx0 + bx1) // 2, info["y"] + by0 + 3)
+        if centre in (START_TOP, START_BOTTOM):
+            problems.append(f"the button's face shows the blend colour {centre}")
+        return problems
+    return session.wait_screen(what, verify)
+
+
+def scenario_hide(session):
+    start(session)
+    image = expect_main_window(session, START_TOP, START_BOTTOM, VERTICAL, MIRRORED, 0,
+                               "start-up")
+    ox, oy, _ = main_client_origin(session)
+    grey = image.pixel(ox + 1, oy + 1)  # the window's plain background
+
+    session.key("alt+d")  # Hi&de
+    mini = session.wait_for("the mini window (\"Tintwave\", 116x42)",
+                            lambda: session.find_window("Tintwave", max_size=(200, 100)))
+    session.wait_for("the main window to be hidden (not viewable)",
+                     lambda: not (session.window_info(session.main) or {}).get("viewable"))
+    check(session.find_window("Tintwave", min_size=(300, 300)) is None,
+          "a large \"Tintwave\" window is still viewable next to the mini window")
+    mini_checks(session, mini, "the mini window shows the start blend in its margins", grey)
+    info = session.window_info(mini)
+    centre = (info["x"] + info["w"] // 2, info["y"] + info["h"] // 2)
+    print(f"mini window client area at ({info['x']}, {info['y']}) {info['w']}x{info['h']}, "
+          f"outer rectangle {outer_rect(session, mini)}")
+
+    # Cover it with another client's window, then uncover it.
+    cover = session.spawn("xmessage", [
+        "xmessage", "-geometry", f"260x160+{info['x'] - 70}+{info['y'] - 60}",
+        "-bg", "#3050d0", "-fg", "white", "covering the mini window"])
+    session.wait_for("the covering xmessage window",
+                     lambda: session.find_window("xmessage"))
+
+    def covered(image):
+        seen = image.pixel(info["x"] + 3, info["y"] + 20)
+        return [] if seen == (0x30, 0x50, 0xd0) else [
+            f"the mini window's left margin ({info['x'] + 3}, {info['y'] + 20}) is not covered "
+            f"by the xmessage window: seen {seen}"]
+    session.wait_screen("xmessage covers the mini window", covered)
+    session.stop(cover)
+    session.wait_for("the xmessage window to go", lambda: not session.find_window("xmessage"))
+    mini_checks(session, mini, "the mini window still shows the blend after being uncovered",
+                grey)
+
+    # Its button brings the main window back.
+    bx0, by0, bx1, by1 = px_rect(*MINI_BUTTON_TW)
+    session.click(info["x"] + (bx0 + bx1) // 2, info["y"] + (by0 + by1) // 2)
+    session.wait_for("the main window to come back (viewable)",
+                     lambda: (session.window_info(session.main) or {}).get("viewable"))
+    session.wait_for("the mini window to go",
+                     lambda: not session.find_window("Tintwave", max_size=(200, 100)))
+    session.wait_active(session.main, "the main window after the mini window")
+    expect_main_window(session, START_TOP, START_BOTTOM, VERTICAL, MIRRORED, 0,
+                       "the main window is back with the start blend and the top box selected")
+    session.copy_line(START_LINE, "Copy to Clipboard after coming back from the mini window")
+
+    # Once more, and back through the button's access letter this time.
+    session.key("alt+d")
+    mini = session.wait_for("the mini window to open again",
+                            lambda: session.find_window("Tintwave", max_size=(200, 100)))
+    session.wait_active(mini, "the mini window")
+    mini_checks(session, mini, "the mini window opened again shows the blend", grey)
+    session.key("alt+t")  # &Tintwave Utility
+    session.wait_for("the main window to come back after alt+t",
+                     lambda: (session.window_info(session.main) or {}).get("viewable"))
+    session.wait_for("the mini window to go after alt+t",
+                     lambda: not session.find_window("Tintwave", max_size=(200, 100)))
+    session.wait_active(session.main, "the main window after alt+t")
+
+
+def scenario_sample(session):
+    start(session)
+    image = expect_main_window(session, START_TOP, START_BOTTOM, VERTICAL, MIRRORED, 0,
+                               "start-up")
+    ox, oy, _ = main_client_origin(session)
+    grey = image.pixel(ox + 1, oy + 1)
+
+    session.key("alt+s")  # &Sample
+    sample = session.wait_for("the sample window \"Sample\"",
+                              lambda: session.find_window("Sample"))
+    session.wait_for("the main window to be hidden (not viewable)",
+                     lambda: not (session.window_info(session.main) or {}).get("viewable"))
+    session.wait_active(sample, "the sample window")
+    info = session.window_info(sample)
+    w0, h0 = px(SAMPLE_TW[0]), px(SAMPLE_TW[1])
+    menu_h = info["h"] - h0
+    check(info["w"] == w0 and 10 <= menu_h <= 60,
+          f"sample window: expected a {w0}x{h0} px client area (3570 x 1620 twips) below a menu "
+          f"bar, seen a {info['w']}x{info['h']} window")
+    label = px_rect(*SAMPLE_LABEL_TW)
+    session.wait_screen(
+        "the sample window shows the start blend",
+        lambda image: form_problems(image, info["x"], info["y"] + menu_h, w0, h0, START_TOP,
+                                    START_BOTTOM, VERTICAL, MIRRORED, [label], grey=grey))
+
+    # Resized from outside: the blend fills the whole new area.
+    new_w, new_h = 700, 520
+    session.xdotool("windowsize", str(sample), str(new_w), str(new_h))
+    session.wait_for(f"the sample window to become {new_w}x{new_h}",
+                     lambda: [(i["w"], i["h"]) for i in [session.window_info(sample) or {}]
+                              if i] == [(new_w, new_h)])
+    info = session.window_info(sample)
+    area_h = new_h - menu_h
+    unpainted = uncovered_lines(new_w, area_h, VERTICAL, MIRRORED)
+    print(f"sample window resized to {new_w}x{new_h} at ({info['x']}, {info['y']}); pixel rows "
+          f"the routine leaves unpainted: {unpainted}")
+    session.wait_screen(
+        "the resized sample window shows the blend over its whole new area",
+        lambda image: form_problems(image, info["x"], info["y"] + menu_h, new_w, area_h,
+                                    START_TOP, START_BOTTOM, VERTICAL, MIRRORED, [label],
+                                    step=3, grey=grey))
+
+    session.key("alt+c")  # &Close
+    session.wait_for("the sample window to close", lambda: not session.find_window("Sample"))
+    session.wait_for("the main window to come back (viewable)",
+                     lambda: (session.window_info(session.main) or {}).get("viewable"))
+    session.wait_active(session.main, "the main window after the sample window")
+    expect_main_window(session, START_TOP, START_BOTTOM, VERTICAL, MIRRORED, 0,
+                       "the main window is back after Close")
+    session.copy_line(START_LINE, "Copy to Clipboard after coming back from the sample window")
+
+
+def scenario_exit(session):
+    start(session)
+    expect_main_window(session, START_TOP, START_BOTTOM, VERTICAL, MIRRORED, 0, "start-up")
+    session.key("alt+f")
+    session.wait_for("the File menu to open", session.menu_popup_open)
+    time.sleep(0.1)
+    session.key("x")
+    try:
+        status = session.app.wait(10)
+    except subprocess.TimeoutExpired:
+        raise Failure("the program still runs 10 s after File / Exit")
+    check(status == 0, f"File / Exit: expected exit status 0, seen {status}; output:\n"
+                       f"{session.tail('tintwave')}")
+    check(session.find_window("Tintwave") is None, "a Tintwave window is still viewable")
+
+
+SCENARIOS = {
+    "startup": scenario_startup,
+    "copy": scenario_copy,
+    "favorite": scenario_favorite,
+    "typing": scenario_typing,
+    "hide": scenario_hide,
+    "sample": scenario_sample,
+    "exit": scenario_exit,
+}
+
+
+def main(argv):
+    if len(argv) < 3 or argv[2] not in SCENARIOS:
+        print(f"usage: {argv[0]} BINARY {{{'|'.join(SCENARIOS)}}} [OUTPUT_DIR]", file=sys.stderr)
+        return 2
+    binary, name = os.path.abspath(argv[1]), argv[2]
+    outdir = os.path.abspath(argv[3]) if len(argv) > 3 else os.getcwd()
+    missing = [tool for tool in TOOLS if shutil.which(tool) is None]
+    if missing:
+        print(f"SKIP: missing tools: {' '.join(missing)}")
+        return SKIP
+    if not os.access(binary, os.X_OK):
+        print(f"FAIL: no program at {binary}")
+        return 1
+
+    def on_signal(signum, _frame):
+        raise Timeout(f"stopped by signal {signum}")
+    for signum in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+        signal.signal(signum, on_signal)
+    signal.signal(signal.SIGALRM, lambda *_: (_ for _ in ()).throw(
+        Timeout(f"the scenario took more than {SCENARIO_SECONDS} s")))
+    signal.alarm(SCENARIO_SECONDS)
+
+    session = Session(binary, name, outdir)
+    began = time.monotonic()
+    try:
+        SCENARIOS[name](session)
+        signal.alarm(0)
+        if session.soft_failures:
+            raise Failure(f"{len(session.soft_failures)} check(s) failed on the way:\n"
+                          + "\n".join(session.soft_failures))
+        print(f"PASS: {name} ({time.monotonic() - began:.1f} s)")
+        return 0
+    except (Failure, Timeout, subprocess.TimeoutExpired, OSError) as error:
+        signal.alarm(0)
+        print(f"FAIL: {name}: {error}")
+        if session.last_image:
+            print(f"last screenshot: {session.last_image.path}")
+        if session.app is not None:
+            print(f"program output (last lines):\n{session.tail('tintwave')}")
+        return 1
+    finally:
+        signal.alarm(0)
+        session.close()
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
