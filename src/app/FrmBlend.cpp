@@ -698,6 +698,23 @@ void FrmBlend::showAbout()
 
 // ---- Secondary windows ------------------------------------------------------------------------
 
+FormBlendArgs FrmBlend::formBlendFromTexts(bool fromOptionButtons) const
+{
+    // The number each text begins with, as the generated line passes it.
+    FormBlendArgs blend;
+    const auto texts = channelTexts();
+    for (int i = 0; i < 6; ++i)
+        blend.channels[i] = roundHalfEven(leadingNumber(texts[i].toStdString()));
+    if (fromOptionButtons) {
+        blend.orientation = optVert->isChecked() ? Vertical : Horizontal;
+        blend.effect = optMirror->isChecked() ? Mirrored : Linear;
+    } else {
+        blend.orientation = Orientation;
+        blend.effect = Effect;
+    }
+    return blend;
+}
+
 void FrmBlend::openMiniWindow()
 {
     hide();
@@ -706,24 +723,15 @@ void FrmBlend::openMiniWindow()
         connect(m_mini, &frmHide::returnRequested, this, &FrmBlend::returnFromMiniWindow);
     }
     CenterForm(m_mini);
-    const auto texts = channelTexts();
-    int channels[6];
-    for (int i = 0; i < 6; ++i)
-        channels[i] = roundHalfEven(leadingNumber(texts[i].toStdString()));
-    m_mini->paintBlend(channels, Orientation, Effect);
+    m_mini->paintBlend(formBlendFromTexts(false));
     m_mini->show();
 }
 
 void FrmBlend::openSampleWindow()
 {
     if (!m_sample) {
-        m_sample = new frmSmpl([this](int(&channels)[6], int &orientation, int &effect) {
-            const auto texts = channelTexts();
-            for (int i = 0; i < 6; ++i)
-                channels[i] = roundHalfEven(leadingNumber(texts[i].toStdString()));
-            orientation = optVert->isChecked() ? Vertical : Horizontal;
-            effect = optMirror->isChecked() ? Mirrored : Linear;
-        });
+        // The sample window reads the option buttons, not the settings.
+        m_sample = new frmSmpl([this] { return formBlendFromTexts(true); });
         connect(m_sample, &frmSmpl::returnRequested, this, &FrmBlend::returnFromSampleWindow);
     }
     CenterForm(m_sample);

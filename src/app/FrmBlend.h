@@ -34,6 +34,7 @@
 #include "PreviewGeometry.h"
 #include "PreviewRenderer.h"
 #include "RandomColours.h"
+#include "RetainedSurface.h"
 
 class QAction;
 class QButtonGroup;
@@ -47,7 +48,6 @@ class QScrollBar;
 namespace tintwave {
 
 class ChannelEdit;
-class RetainedSurface;
 class ShapeWidget;
 class WellLabel;
 class frmHide;
@@ -180,6 +180,7 @@ private:
     void activationHandling();
 
     void writeText(QLineEdit *edit, const QString &text);
+    FormBlendArgs formBlendFromTexts(bool fromOptionButtons) const;
     void onTextChanged(int box, int channel);
     void onScrollChanged(int box, int channel);
     void onEnter(int box, int channel);

@@ -3,6 +3,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include "Tintwave.h"
 #include "Twips.h"
 
 namespace tintwave {
@@ -23,6 +24,14 @@ QImage &RetainedSurface::image()
 double RetainedSurface::pixelsPerTwip() const
 {
     return pixelsPerTwipOf(this);
+}
+
+void RetainedSurface::paintFormBlend(const FormBlendArgs &blend)
+{
+    const auto &c = blend.channels;
+    Tintwave(image(), pixelsPerTwip(), c[0], c[1], c[2], c[3], c[4], c[5], blend.orientation,
+             blend.effect);
+    update();
 }
 
 bool RetainedSurface::ensureImage()

@@ -5,7 +5,18 @@
 #include <QImage>
 #include <QWidget>
 
+#include <array>
+
 namespace tintwave {
+
+// What the form blend routine is given: top red, green, blue, bottom red, green, blue, the
+// orientation (1 horizontal, -1 vertical) and the effect (1 mirrored, -1 linear).
+struct FormBlendArgs
+{
+    std::array<int, 6> channels {};
+    int orientation = -1;
+    int effect = 1;
+};
 
 class RetainedSurface : public QWidget
 {
@@ -17,6 +28,8 @@ public:
     QImage &image();
     // Logical pixels per twip of this surface.
     double pixelsPerTwip() const;
+    // Paints the blend over the whole surface with the form blend routine, and shows it.
+    void paintFormBlend(const FormBlendArgs &blend);
 
 Q_SIGNALS:
     // Raised once, outside the paint event, after the first paint that follows each showing of

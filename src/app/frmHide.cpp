@@ -7,7 +7,6 @@
 #include "AppFont.h"
 #include "AppIcon.h"
 #include "RetainedSurface.h"
-#include "Tintwave.h"
 #include "Twips.h"
 
 namespace tintwave {
@@ -30,7 +29,9 @@ frmHide::frmHide(QWidget *parent)
     const double s = pixelsPerTwipOf(m_surface);
     m_surface->setFixedSize(twipsToPixels(1740, s), twipsToPixels(630, s));
     layout->addWidget(m_surface);
-    connect(m_surface, &RetainedSurface::surfaceResized, this, &frmHide::repaintBlend);
+    // Painted once; again only if the pixel ratio changes under it.
+    connect(m_surface, &RetainedSurface::surfaceResized, this,
+            [this] { m_surface->paintFormBlend(m_blend); });
 
     cmdMenu = new QPushButton(QStringLiteral("&Tintwave Utility"), m_surface);
     cmdMenu->setObjectName(QStringLiteral("cmdMenu"));
@@ -39,19 +40,10 @@ frmHide::frmHide(QWidget *parent)
     connect(cmdMenu, &QPushButton::clicked, this, &frmHide::returnRequested);
 }
 
-void frmHide::paintBlend(const int (&channels)[6], int orientation, int effect)
+void frmHide::paintBlend(const FormBlendArgs &blend)
 {
-    std::copy(std::begin(channels), std::end(channels), std::begin(m_channels));
-    m_orientation = orientation;
-    m_effect = effect;
-    repaintBlend();
-}
-
-void frmHide::repaintBlend()
-{
-    Tintwave(m_surface->image(), m_surface->pixelsPerTwip(), m_channels[0], m_channels[1],
-             m_channels[2], m_channels[3], m_channels[4], m_channels[5], m_orientation, m_effect);
-    m_surface->update();
+    m_blend = blend;
+    m_surface->paintFormBlend(m_blend);
 }
 
 void frmHide::closeEvent(QCloseEvent *event)

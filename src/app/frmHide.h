@@ -4,11 +4,11 @@
 
 #include <QWidget>
 
+#include "RetainedSurface.h"
+
 class QPushButton;
 
 namespace tintwave {
-
-class RetainedSurface;
 
 class frmHide : public QWidget
 {
@@ -17,7 +17,7 @@ public:
     explicit frmHide(QWidget *parent = nullptr);
 
     // Paints the blend over the whole client area (the form blend routine), once.
-    void paintBlend(const int (&channels)[6], int orientation, int effect);
+    void paintBlend(const FormBlendArgs &blend);
 
     RetainedSurface *surface() const { return m_surface; }
     QPushButton *cmdMenu = nullptr;
@@ -30,12 +30,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void repaintBlend();
-
     RetainedSurface *m_surface = nullptr;
-    int m_channels[6] {};
-    int m_orientation = -1;
-    int m_effect = 1;
+    FormBlendArgs m_blend;
 };
 
 } // namespace tintwave

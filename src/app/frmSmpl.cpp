@@ -6,7 +6,6 @@
 
 #include "AppFont.h"
 #include "RetainedSurface.h"
-#include "Tintwave.h"
 #include "Twips.h"
 
 namespace tintwave {
@@ -48,16 +47,9 @@ frmSmpl::frmSmpl(BlendSource source, QWidget *parent)
 
 void frmSmpl::repaintBlend()
 {
-    int channels[6] {};
-    int orientation = -1;
-    int effect = 1;
-    if (m_source)
-        m_source(channels, orientation, effect);
-    Tintwave(m_surface->image(), m_surface->pixelsPerTwip(), channels[0], channels[1], channels[2],
-             channels[3], channels[4], channels[5], orientation, effect);
-    ++m_paintCount;
     // The whole client area at once.
-    m_surface->update();
+    m_surface->paintFormBlend(m_source ? m_source() : FormBlendArgs());
+    ++m_paintCount;
 }
 
 void frmSmpl::closeEvent(QCloseEvent *event)

@@ -6,19 +6,19 @@
 
 #include <functional>
 
+#include "RetainedSurface.h"
+
 class QAction;
 class QLabel;
 
 namespace tintwave {
 
-class RetainedSurface;
-
 class frmSmpl : public QMainWindow
 {
     Q_OBJECT
 public:
-    // Reads the blend to paint: six channels, orientation and effect.
-    using BlendSource = std::function<void(int (&channels)[6], int &orientation, int &effect)>;
+    // Reads the blend to paint, at every resize.
+    using BlendSource = std::function<FormBlendArgs()>;
     explicit frmSmpl(BlendSource source, QWidget *parent = nullptr);
 
     RetainedSurface *surface() const { return m_surface; }
