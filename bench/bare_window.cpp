@@ -1,12 +1,16 @@
 // The reference for start-up figures: a bare Qt Widgets window of the main window's client size
 // (5760 x 5295 twips) that quits after its first paint, measured exactly as the real window is.
+// With --text it also shows one line of text in a QLabel: the same window with the cost of
+// setting up fonts and drawing text, which any window with captions pays.
 #include <QApplication>
+#include <QLabel>
 #include <QPainter>
 #include <QTimer>
 #include <QWidget>
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -44,6 +48,9 @@ int main(int argc, char *argv[])
     const double pixelsPerTwip = window.logicalDpiX() / 1440.0;
     window.setFixedSize(int(std::lround(5760 * pixelsPerTwip)),
                         int(std::lround(5295 * pixelsPerTwip)));
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--text") == 0)
+            (new QLabel(QStringLiteral("Top red 130"), &window))->move(10, 10);
     QTimer::singleShot(10000, &app, [] { QCoreApplication::exit(3); });
     window.show();
     return app.exec();

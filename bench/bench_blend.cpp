@@ -106,8 +106,8 @@ int main(int argc, char **argv)
                 runs, reps);
     std::printf("baseline: one QPainter::fillRect of the preview rectangle on the same surface "
                 "image (painter begun and ended per call)\n");
-    std::printf("goal: Blend at most 1.5x the baseline for the vertical cases, horizontal close "
-                "to it\n\n");
+    std::printf("goal (the one set for the form routine): at most 1.5x the baseline for the "
+                "vertical cases, horizontal close to it\n\n");
 
     struct Row
     {
@@ -204,12 +204,11 @@ int main(int argc, char **argv)
                 "Blend/fR", "goal met");
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const Row &r = rows[i];
-        const bool vertical = Cases[i].orientation == -1;
         std::printf("%-20s %10s %10s %10s %9s %9s\n", Cases[i].name,
                     bench::microseconds(r.fillRect).c_str(), bench::microseconds(r.rawFill).c_str(),
                     bench::microseconds(r.blend).c_str(),
                     bench::ratio(r.blendRatio, 1).c_str(),
-                    r.blendRatio <= 1.5 ? "yes" : (vertical ? "NO" : "no"));
+                    r.blendRatio <= 1.5 ? "yes" : "no");
     }
     std::printf("(raw fill: the same rectangle written scan line by scan line, no painter)\n\n");
 

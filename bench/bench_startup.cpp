@@ -1,5 +1,7 @@
 // Start-up to the first painted frame and peak memory of the real main window (startup_probe)
-// against a bare Qt Widgets window (bare_window), each run as its own process, alternately.
+// against a bare Qt Widgets window (bare_window), each run as its own process, alternately. The
+// bare window is also run with one line of text (bare_window --text), which shows how much of the
+// difference is the font set-up that any window with text pays.
 //
 //   bench_startup --probe PATH --bare PATH [--real PATH] [--runs N] [--platform offscreen|xcb]
 //
@@ -58,9 +60,9 @@ struct Sample
     double maxRssMb = 0;
 };
 
-// Starts `path`, waits for its "frame" line (or, with stopAfterMs > 0, for that long, then
-// stops it with SIGTERM), reaps it and returns its figures.
-Sample runOnce(const std::string &path, double stopAfterMs = 0)
+// Starts `path` (with one optional argument), waits for its "frame" line (or, with
+// stopAfterMs > 0, for that long, then stops it with SIGTERM), reaps it and returns its figures.
+Sample runOnce(const std::string &path, const char *argument = nullptr, double stopAfterMs = 0)
 {
     Sample sample;
     int out[2];
@@ -80,7 +82,7 @@ Sample runOnce(const std::string &path, double stopAfterMs = 0)
         const int null = open("/dev/null", O_WRONLY);
         if (null >= 0)
             dup2(null, STDERR_FILENO);
-        execl(path.c_str(), path.c_str(), static_cast<char *>(nullptr));
+        execl(path.c_str(), path.c_str(), argument, static_cast<char *>(nullptr));
         _exit(127);
     }
     close(out[1]);
@@ -175,11 +177,13 @@ int main(int argc, char **argv)
     // Warm the file cache and the font cache, then alternate the two programs.
     for (int i = 0; i < 2; ++i) {
         runOnce(bare);
+        runOnce(bare, "--text");
         runOnce(probe);
     }
-    Series b, p;
+    Series b, t, p;
     for (int i = 0; i < runs; ++i) {
         b.add(runOnce(bare));
+        t.add(runOnce(bare, "--text"));
         p.add(runOnce(probe));
     }
 
@@ -194,23 +198,29 @@ int main(int argc, char **argv)
                     median(s.rss), s.failures);
     };
     row("bare_window (plain QWidget)", b);
+    row("bare_window --text (+ one QLabel)", t);
     row("startup_probe (FrmBlend)", p);
     const double frameRatio = median(b.frame) > 0 ? median(p.frame) / median(b.frame) : 0;
     const double exitRatio = median(b.exit) > 0 ? median(p.exit) / median(b.exit) : 0;
     const double rssRatio = median(b.rss) > 0 ? median(p.rss) / median(b.rss) : 0;
     std::printf("%-34s %13.2fx %13.2fx %11.2fx\n", "ratio FrmBlend / bare", frameRatio, exitRatio,
                 rssRatio);
-    std::printf("goal: at most 1.15x in time to first frame and in max RSS: time %s, memory %s\n",
+    std::printf("goal: at most 1.15x the bare window in time to first frame and in max RSS: time "
+                "%s, memory %s\n",
                 frameRatio <= 1.15 ? "met" : "MISSED", rssRatio <= 1.15 ? "met" : "MISSED");
+    if (median(t.frame) > 0 && median(t.rss) > 0)
+        std::printf("%-34s %13.2fx %13.2fx %11.2fx\n", "ratio FrmBlend / bare with text",
+                    median(p.frame) / median(t.frame), median(p.exit) / median(t.exit),
+                    median(p.rss) / median(t.rss));
 
     if (!real.empty()) {
         Series r;
         const int realRuns = std::min(runs, 5);
         for (int i = 0; i < realRuns; ++i)
-            r.add(runOnce(real, 1000));
+            r.add(runOnce(real, nullptr, 1000));
         std::printf("%-34s %14s %14s %12.1f %6d  (%d runs, stopped after 1 s)\n",
                     "tintwave (real binary)", "-", "-", median(r.rss), r.failures, realRuns);
     }
     std::printf("\n");
-    return (b.failures == runs || p.failures == runs) ? 1 : 0;
+    return (b.failures == runs || t.failures == runs || p.failures == runs) ? 1 : 0;
 }

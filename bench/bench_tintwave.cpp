@@ -4,9 +4,11 @@
 //   bench_tintwave [--runs R] [--reps K] [--small]
 //
 // Images are RGB32 at a device pixel ratio of 1, painted at 1/15 pixel per twip (96 dpi).
-// Baseline: QImage::fill of the whole image (a plain memory fill); QPainter::fillRect of the whole
-// image is shown beside it. Each of the R runs times a batch of K calls of every method,
-// interleaved; a ratio is the median over the runs of (method / baseline) within the same run.
+// Baseline: QPainter::fillRect of the whole image in one solid colour (painter begun and ended per
+// call), the faster of Qt's two solid fills here; QImage::fill of the whole image is shown beside
+// it. Each of the R runs times a batch of K calls of every method, interleaved, starting at
+// another method each run; a ratio is the median over the runs of (method / baseline) within the
+// same run.
 // --small uses a 192 x 108 image only (for a quick smoke run). Prints figures only.
 #include <QGuiApplication>
 #include <QImage>
@@ -79,11 +81,11 @@ void runSize(int width, int height, int runs, int reps)
     const double twipsH = height / PixelsPerTwip;
 
     std::vector<Method> methods;
-    methods.push_back({"QImage::fill (baseline)", [&] { image.fill(solid); }, {}, {}});
-    methods.push_back({"QPainter::fillRect", [&] {
+    methods.push_back({"QPainter::fillRect (baseline)", [&] {
                            QPainter painter(&image);
                            painter.fillRect(image.rect(), solid);
                        }, {}, {}});
+    methods.push_back({"QImage::fill", [&] { image.fill(solid); }, {}, {}});
     for (const Case &c : Cases) {
         const QLinearGradient gradient = gradientFor(c, width, height);
         methods.push_back({std::string("QLinearGradient ") + c.name, [&image, gradient] {
@@ -117,24 +119,26 @@ void runSize(int width, int height, int runs, int reps)
     for (Method &m : methods) // warm up: page in the image and the code
         m.work();
     for (int run = 0; run < runs; ++run) {
-        double baseline = 0;
-        for (std::size_t i = 0; i < methods.size(); ++i) {
+        // Each run starts at another method, so that no method always follows the same one.
+        std::vector<double> times(methods.size());
+        for (std::size_t n = 0; n < methods.size(); ++n) {
+            const std::size_t i = (n + std::size_t(run)) % methods.size();
             // One untimed call first, so that every batch starts from the cache state its own
             // method leaves (the gradient fills run on several threads and leave the image in
             // other cores' caches).
             methods[i].work();
-            const double t = bench::perCall(reps, methods[i].work);
-            if (i == 0)
-                baseline = t;
-            methods[i].seconds.push_back(t);
-            methods[i].ratios.push_back(t / baseline);
+            times[i] = bench::perCall(reps, methods[i].work);
+        }
+        for (std::size_t i = 0; i < methods.size(); ++i) {
+            methods[i].seconds.push_back(times[i]);
+            methods[i].ratios.push_back(times[i] / times[0]);
         }
     }
 
-    const double fillRect = bench::median(methods[1].seconds);
+    const double imageFill = bench::median(methods[1].seconds);
     std::printf("%dx%d RGB32 (%.0f x %.0f twips), median of %d runs x %d calls\n", width, height,
                 twipsW, twipsH, runs, reps);
-    std::printf("%-36s %10s %10s %10s %10s\n", "method", "ms/call", "/fill", "/fillRect",
+    std::printf("%-36s %10s %10s %10s %10s\n", "method", "ms/call", "/fillRect", "/fill",
                 "/gradient");
     for (std::size_t i = 0; i < methods.size(); ++i) {
         const Method &m = methods[i];
@@ -155,10 +159,10 @@ void runSize(int width, int height, int runs, int reps)
         std::snprintf(ms, sizeof ms, "%.3f", t * 1e3);
         std::printf("%-36s %10s %10s %10s %10s\n", m.name.c_str(), ms,
                     bench::ratio(bench::median(m.ratios), 1).c_str(),
-                    bench::ratio(t, fillRect).c_str(), vsGradient.c_str());
+                    bench::ratio(t, imageFill).c_str(), vsGradient.c_str());
     }
-    std::printf("goal: Tintwave at most 1.5x QImage::fill for the vertical cases, horizontal close "
-                "to it:");
+    std::printf("goal: Tintwave at most 1.5x the solid fill (QPainter::fillRect) for the vertical "
+                "cases, horizontal close to it:");
     for (const Method &m : methods) {
         if (m.name.rfind("Tintwave ", 0) != 0)
             continue;
@@ -166,8 +170,8 @@ void runSize(int width, int height, int runs, int reps)
         std::printf(" %s %s%s;", m.name.c_str() + 9, bench::ratio(r, 1).c_str(),
                     r <= 1.5 ? "" : " (missed)");
     }
-    std::printf("\n(/fill: median of per-run ratios to QImage::fill; /fillRect and /gradient: "
-                "ratio of medians)\n\n");
+    std::printf("\n(/fillRect: median of per-run ratios to the baseline; /fill (QImage::fill) and "
+                "/gradient (QLinearGradient fill of the same case): ratio of medians)\n\n");
 }
 
 } // namespace

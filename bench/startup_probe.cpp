@@ -3,18 +3,33 @@
 //
 // Like main.cpp: application, icon, FrmBlend, showAndActivate, event loop. When the surface has
 // been painted after the first Blend (paintCount() > 0), it writes "frame" to standard output and
-// quits. Run by bench_startup; also usable by hand.
+// quits. Run by bench_startup; also usable by hand. With --phases it also prints to standard error
+// the milliseconds from the start of main to the end of each start-up step.
 #include <QApplication>
 #include <QEvent>
 #include <QTimer>
 
+#include <chrono>
 #include <cstdio>
+#include <cstring>
 
 #include "AppIcon.h"
 #include "FrmBlend.h"
 #include "RetainedSurface.h"
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
+const Clock::time_point MainStart = Clock::now();
+bool PrintPhases = false;
+
+void phase(const char *name)
+{
+    if (PrintPhases)
+        std::fprintf(stderr, "%8.2f ms  %s\n",
+                     std::chrono::duration<double, std::milli>(Clock::now() - MainStart).count(),
+                     name);
+}
 
 // Watches the surface's paint events; after one that follows the first Blend has run, reports
 // and quits once the event loop is back (the frame has then been flushed to the window).
@@ -31,6 +46,7 @@ protected:
             QMetaObject::invokeMethod(
                 this,
                 [] {
+                    phase("first frame with the blend painted");
                     std::fputs("frame\n", stdout);
                     std::fflush(stdout);
                     QCoreApplication::quit();
@@ -49,18 +65,25 @@ private:
 
 int main(int argc, char *argv[])
 {
+    for (int i = 1; i < argc; ++i)
+        PrintPhases = PrintPhases || std::strcmp(argv[i], "--phases") == 0;
+    phase("main");
     QApplication app(argc, argv);
+    phase("QApplication");
     QApplication::setApplicationName(QStringLiteral("Tintwave"));
     QApplication::setApplicationVersion(QStringLiteral("1.0.0"));
     QApplication::setDesktopFileName(QStringLiteral("io.github.tintwave.Tintwave"));
     QApplication::setWindowIcon(tintwave::appIcon());
     QApplication::setQuitOnLastWindowClosed(false);
+    phase("names and icon");
 
     tintwave::FrmBlend window;
+    phase("FrmBlend constructed");
     FirstFrame watcher(&window);
     window.surface()->installEventFilter(&watcher);
     // Never hang a measurement: give up after ten seconds.
     QTimer::singleShot(10000, &app, [] { QCoreApplication::exit(3); });
     window.showAndActivate();
+    phase("showAndActivate returned");
     return app.exec();
 }
