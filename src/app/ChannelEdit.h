@@ -20,6 +20,7 @@ Q_SIGNALS:
     void enterPressed();
 
 protected:
+    void showSelection(bool shown);
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;

@@ -43,6 +43,8 @@ namespace {
 constexpr double ClientWidth = 5760;
 constexpr double ClientHeight = 5295;
 
+// Set on a window centred before the window manager framed it.
+const char *const PendingCentre = "tintwavePendingCentre";
 const char *const BoxNames[2] = {"Top", "Bottom"};
 const char *const ChannelNames[3] = {"red", "green", "blue"};
 
@@ -460,12 +462,45 @@ void FrmBlend::CenterForm(QWidget *MyForm)
         MyForm->adjustSize();
     const QScreen *screen = MyForm->screen() ? MyForm->screen() : QGuiApplication::primaryScreen();
     const QRect area = screen->geometry();
-    // The outer size is known once the window manager has framed the window; before that, the
-    // window's own size stands for it.
-    const QSize outer = MyForm->isVisible() ? MyForm->frameGeometry().size() : MyForm->size();
+    // The outer size is known once the window manager has framed the window; until then the
+    // window's own size stands for it, and the window is centred again once it is framed.
+    const bool framed = MyForm->isVisible() && MyForm->frameGeometry().size() != MyForm->size();
+    const QSize outer = framed ? MyForm->frameGeometry().size() : MyForm->size();
     const double left = area.width() / 2.0 - outer.width() / 2.0;
     const double top = area.height() / 2.0 - outer.height() / 2.0;
     MyForm->move(area.left() + int(std::floor(left)), area.top() + int(std::floor(top)));
+    if (!framed && !MyForm->property(PendingCentre).toBool()) {
+        MyForm->setProperty(PendingCentre, true);
+        MyForm->installEventFilter(this);
+    } else if (framed) {
+        MyForm->setProperty(PendingCentre, false);
+        MyForm->removeEventFilter(this);
+    }
+}
+
+bool FrmBlend::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *form = qobject_cast<QWidget *>(watched);
+    if (form && form->isWindow() && form->property(PendingCentre).toBool()) {
+        switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::WindowActivate:
+        case QEvent::Expose:
+            if (form->isVisible() && form->frameGeometry().size() != form->size())
+                CenterForm(form);
+            break;
+        case QEvent::Hide:
+            // Shown again later, it keeps the place it has: centring is the loading's alone.
+            form->setProperty(PendingCentre, false);
+            form->removeEventFilter(this);
+            break;
+        default:
+            break;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void FrmBlend::showAndActivate()
@@ -671,6 +706,10 @@ void FrmBlend::showMessage(const QString &title, const QString &text)
     }
     QMessageBox box(QMessageBox::NoIcon, title, forDisplay(text), QMessageBox::Ok, this);
     box.setTextFormat(Qt::PlainText);
+    // Wide enough for its title to show in the window manager's title bar.
+    box.setStyleSheet(QStringLiteral("QLabel { min-width: %1px; }")
+                          .arg(box.fontMetrics().horizontalAdvance(title) * 2 + 60));
+    box.button(QMessageBox::Ok)->setIcon(QIcon());
     box.setObjectName(QStringLiteral("messageBox"));
     box.exec();
 }
