@@ -36,6 +36,8 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
 set(CPACK_DEBIAN_PACKAGE_SECTION devel)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The narrow face the controls are laid out for; without it the toolkit's default face is used.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-liberation2)
 # CPack puts the summary first and indents the long description as a Debian control file wants.
 set(CPACK_PACKAGE_DESCRIPTION "Tintwave lets Visual Basic programmers design a banded two-colour blend for a
 window background: two colours, a vertical or horizontal orientation and a
