@@ -3,9 +3,9 @@
 //
 //   bench_blend [--runs R] [--reps K]
 //
-// Each of the R runs times a batch of K calls of every method, interleaved, so that the machine's
-// drift hits all of them alike; a ratio is the median over the runs of (method / baseline) within
-// the same run. Prints figures only; it never fails on a time.
+// Each of the R runs times a batch of K calls of every method, interleaved in a shuffled order,
+// so that the machine's drift hits all of them alike; a ratio is the median over the runs of
+// (method / baseline) within the same run. Prints figures only; it never fails on a time.
 #include <QApplication>
 #include <QPainter>
 #include <QRadioButton>
@@ -13,6 +13,9 @@
 
 #include <array>
 #include <cstdio>
+#include <functional>
+#include <numeric>
+#include <random>
 #include <vector>
 
 #include "BenchSupport.h"
@@ -118,6 +121,7 @@ int main(int argc, char **argv)
     };
     std::vector<Row> rows;
 
+    std::mt19937 shuffler(20240601u);
     for (const Case &c : Cases) {
         select(window, c);
         std::array<int, 6> channels {};
@@ -132,53 +136,63 @@ int main(int argc, char **argv)
             window.Blend();
             QCoreApplication::processEvents();
         }
-        for (int run = 0; run < runs; ++run) {
-            const double base = bench::perCall(reps, [&] {
+        // The methods of one run, taken in a shuffled order each run.
+        enum { Base, Raw, Blend, BaseRepaint, BlendRepaint, Render, Fill, Frame, Count };
+        const std::function<void()> work[Count] = {
+            [&] {
                 QPainter painter(&image);
                 painter.fillRect(preview, solid);
-            });
-            const double raw = bench::perCall(reps, [&] {
+            },
+            [&] {
                 for (int y = preview.top(); y <= preview.bottom(); ++y) {
                     QRgb *line = reinterpret_cast<QRgb *>(image.scanLine(y));
                     std::fill(line + preview.left(), line + preview.right() + 1, solidPixel);
                 }
-            });
-            const double b = bench::perCall(reps, [&] { window.Blend(); });
-            const double baseRepaint = bench::perCall(reps, [&] {
+            },
+            [&] { window.Blend(); },
+            [&] {
                 {
                     QPainter painter(&image);
                     painter.fillRect(preview, solid);
                 }
                 surface->update(preview.adjusted(-2, -2, 2, 2));
                 QCoreApplication::processEvents();
-            });
-            const double bRepaint = bench::perCall(reps, [&] {
+            },
+            [&] {
                 window.Blend();
                 QCoreApplication::processEvents();
-            });
-            const double r = bench::perCall(reps, [&] {
-                const BoxList list
-                    = renderer.render(geometry, channels, c.orientation, c.effect);
+            },
+            [&] {
+                const BoxList list = renderer.render(geometry, channels, c.orientation, c.effect);
                 if (list.size() != boxes.size())
                     std::abort();
-            });
-            const double f = bench::perCall(reps, [&] { fillBoxes(image, boxes, s); });
-            const double fr = bench::perCall(reps, [&] {
-                drawFrame(image, geometry.PreviewLeft, geometry.PreviewTop,
-                          geometry.PreviewRight, geometry.PreviewBottom, 3,
-                          rgb(0, 0, 0), s);
-            });
-            fillRect.seconds.push_back(base);
-            rawFill.seconds.push_back(raw);
-            rawFill.ratios.push_back(raw / base);
-            blend.seconds.push_back(b);
-            blend.ratios.push_back(b / base);
-            fillRepaint.seconds.push_back(baseRepaint);
-            blendRepaint.seconds.push_back(bRepaint);
-            blendRepaint.ratios.push_back(bRepaint / baseRepaint);
-            render.seconds.push_back(r);
-            fill.seconds.push_back(f);
-            frame.seconds.push_back(fr);
+            },
+            [&] { fillBoxes(image, boxes, s); },
+            [&] {
+                drawFrame(image, geometry.PreviewLeft, geometry.PreviewTop, geometry.PreviewRight,
+                          geometry.PreviewBottom, 3, rgb(0, 0, 0), s);
+            },
+        };
+        std::array<int, Count> order {};
+        std::iota(order.begin(), order.end(), 0);
+        for (int run = 0; run < runs; ++run) {
+            std::shuffle(order.begin(), order.end(), shuffler);
+            std::array<double, Count> t {};
+            for (const int i : order) {
+                work[i](); // untimed: every batch starts from its own method's state
+                t[i] = bench::perCall(reps, work[i]);
+            }
+            fillRect.seconds.push_back(t[Base]);
+            rawFill.seconds.push_back(t[Raw]);
+            rawFill.ratios.push_back(t[Raw] / t[Base]);
+            blend.seconds.push_back(t[Blend]);
+            blend.ratios.push_back(t[Blend] / t[Base]);
+            fillRepaint.seconds.push_back(t[BaseRepaint]);
+            blendRepaint.seconds.push_back(t[BlendRepaint]);
+            blendRepaint.ratios.push_back(t[BlendRepaint] / t[BaseRepaint]);
+            render.seconds.push_back(t[Render]);
+            fill.seconds.push_back(t[Fill]);
+            frame.seconds.push_back(t[Frame]);
         }
         // Leave the window showing a real blend of this case.
         window.Blend();

@@ -4,11 +4,12 @@
 //   bench_tintwave [--runs R] [--reps K] [--small]
 //
 // Images are RGB32 at a device pixel ratio of 1, painted at 1/15 pixel per twip (96 dpi).
-// Baseline: QPainter::fillRect of the whole image in one solid colour (painter begun and ended per
-// call), the faster of Qt's two solid fills here; QImage::fill of the whole image is shown beside
-// it. Each of the R runs times a batch of K calls of every method, interleaved, starting at
-// another method each run; a ratio is the median over the runs of (method / baseline) within the
-// same run.
+// Baseline, the solid fill: in each run the faster of QPainter::fillRect of the whole image in one
+// colour (painter begun and ended per call) and QImage::fill of the whole image; which of the two
+// is faster varies from run to run on a busy machine. Both are shown on their own too. Each of
+// the R runs times a batch of K calls of every method, in a shuffled order (each batch after one
+// untimed call of its own method); a ratio is the median over the runs of (method / baseline)
+// within the same run.
 // --small uses a 192 x 108 image only (for a quick smoke run). Prints figures only.
 #include <QGuiApplication>
 #include <QImage>
@@ -17,6 +18,8 @@
 
 #include <cstdio>
 #include <functional>
+#include <numeric>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -81,7 +84,7 @@ void runSize(int width, int height, int runs, int reps)
     const double twipsH = height / PixelsPerTwip;
 
     std::vector<Method> methods;
-    methods.push_back({"QPainter::fillRect (baseline)", [&] {
+    methods.push_back({"QPainter::fillRect", [&] {
                            QPainter painter(&image);
                            painter.fillRect(image.rect(), solid);
                        }, {}, {}});
@@ -118,28 +121,35 @@ void runSize(int width, int height, int runs, int reps)
 
     for (Method &m : methods) // warm up: page in the image and the code
         m.work();
+    std::mt19937 shuffler(20240601u);
     for (int run = 0; run < runs; ++run) {
-        // Each run starts at another method, so that no method always follows the same one.
+        // Each run takes the methods in another order, so that no method always follows the same
+        // one (a multi-threaded gradient fill, say).
+        std::vector<std::size_t> order(methods.size());
+        std::iota(order.begin(), order.end(), std::size_t(0));
+        std::shuffle(order.begin(), order.end(), shuffler);
         std::vector<double> times(methods.size());
-        for (std::size_t n = 0; n < methods.size(); ++n) {
-            const std::size_t i = (n + std::size_t(run)) % methods.size();
+        for (const std::size_t i : order) {
             // One untimed call first, so that every batch starts from the cache state its own
             // method leaves (the gradient fills run on several threads and leave the image in
             // other cores' caches).
             methods[i].work();
             times[i] = bench::perCall(reps, methods[i].work);
         }
+        // The solid fill of this run: the faster of Qt's two ways to fill the image.
+        const double solidFill = std::min(times[0], times[1]);
         for (std::size_t i = 0; i < methods.size(); ++i) {
             methods[i].seconds.push_back(times[i]);
-            methods[i].ratios.push_back(times[i] / times[0]);
+            methods[i].ratios.push_back(times[i] / solidFill);
         }
     }
 
+    const double painterFill = bench::median(methods[0].seconds);
     const double imageFill = bench::median(methods[1].seconds);
     std::printf("%dx%d RGB32 (%.0f x %.0f twips), median of %d runs x %d calls\n", width, height,
                 twipsW, twipsH, runs, reps);
-    std::printf("%-36s %10s %10s %10s %10s\n", "method", "ms/call", "/fillRect", "/fill",
-                "/gradient");
+    std::printf("%-36s %10s %10s %10s %10s %10s\n", "method", "ms/call", "/solid", "/fillRect",
+                "/fill", "/gradient");
     for (std::size_t i = 0; i < methods.size(); ++i) {
         const Method &m = methods[i];
         const double t = bench::median(m.seconds);
@@ -157,12 +167,13 @@ void runSize(int width, int height, int runs, int reps)
         }
         char ms[32];
         std::snprintf(ms, sizeof ms, "%.3f", t * 1e3);
-        std::printf("%-36s %10s %10s %10s %10s\n", m.name.c_str(), ms,
+        std::printf("%-36s %10s %10s %10s %10s %10s\n", m.name.c_str(), ms,
                     bench::ratio(bench::median(m.ratios), 1).c_str(),
-                    bench::ratio(t, imageFill).c_str(), vsGradient.c_str());
+                    bench::ratio(t, painterFill).c_str(), bench::ratio(t, imageFill).c_str(),
+                    vsGradient.c_str());
     }
-    std::printf("goal: Tintwave at most 1.5x the solid fill (QPainter::fillRect) for the vertical "
-                "cases, horizontal close to it:");
+    std::printf("goal: Tintwave at most 1.5x the solid fill for the vertical cases, horizontal "
+                "close to it:");
     for (const Method &m : methods) {
         if (m.name.rfind("Tintwave ", 0) != 0)
             continue;
@@ -170,8 +181,9 @@ void runSize(int width, int height, int runs, int reps)
         std::printf(" %s %s%s;", m.name.c_str() + 9, bench::ratio(r, 1).c_str(),
                     r <= 1.5 ? "" : " (missed)");
     }
-    std::printf("\n(/fillRect: median of per-run ratios to the baseline; /fill (QImage::fill) and "
-                "/gradient (QLinearGradient fill of the same case): ratio of medians)\n\n");
+    std::printf("\n(/solid: median over the runs of the ratio to that run's solid fill, the "
+                "faster of QPainter::fillRect and QImage::fill; /fillRect, /fill (QImage::fill) "
+                "and /gradient (QLinearGradient fill of the same case): ratio of medians)\n\n");
 }
 
 } // namespace
@@ -179,7 +191,7 @@ void runSize(int width, int height, int runs, int reps)
 int main(int argc, char **argv)
 {
     bench::prepareQtEnvironment();
-    const int runs = bench::intOption(argc, argv, "--runs", 21);
+    const int runs = bench::intOption(argc, argv, "--runs", 31);
     const int reps = bench::intOption(argc, argv, "--reps", 5);
     // QPainter on a QImage needs no application, but the gradient and font machinery is happier
     // with one.
