@@ -4,7 +4,7 @@
 // Like main.cpp: application, icon, FrmBlend, showAndActivate, event loop. When the surface has
 // been painted after the first Blend (paintCount() > 0), it writes "frame" to standard output and
 // quits. Run by bench_startup; also usable by hand. With --phases it also prints to standard error
-// the milliseconds from the start of main to the end of each start-up step.
+// the milliseconds from the start of main and the resident megabytes at the end of each step.
 #include <QApplication>
 #include <QEvent>
 #include <QTimer>
@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <unistd.h>
 
 #include "AppIcon.h"
 #include "FrmBlend.h"
@@ -23,12 +24,25 @@ using Clock = std::chrono::steady_clock;
 const Clock::time_point MainStart = Clock::now();
 bool PrintPhases = false;
 
+// Resident set in megabytes, from /proc/self/statm.
+double residentMb()
+{
+    long pages = 0;
+    long resident = 0;
+    if (FILE *f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(f);
+    }
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
 void phase(const char *name)
 {
     if (PrintPhases)
-        std::fprintf(stderr, "%8.2f ms  %s\n",
+        std::fprintf(stderr, "%8.2f ms %7.1f MB  %s\n",
                      std::chrono::duration<double, std::milli>(Clock::now() - MainStart).count(),
-                     name);
+                     residentMb(), name);
 }
 
 // Watches the surface's paint events; after one that follows the first Blend has run, reports
