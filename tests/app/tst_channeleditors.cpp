@@ -40,6 +40,7 @@ class tst_ChannelEditors : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    void platformRaisesChangesAtOnce();
     void pastedEntry_data();
     void pastedEntry();
     void typingDigitsOneByOne();
@@ -55,6 +56,39 @@ private Q_SLOTS:
     void wellWithColourAlreadyThere();
     void wellChangingOnlyBlue();
 };
+
+// The handlers lean on three things the controls do: a text or value written by code raises
+// its change before the write returns, and only when it differs; a focus move by code raises
+// the lost and gained focus at once; giving the focus to the focused box raises nothing.
+void tst_ChannelEditors::platformRaisesChangesAtOnce()
+{
+    AppFixture f;
+    QVERIFY(f.start());
+    FrmBlend &w = *f.window;
+    QSignalSpy texts(w.Gnum[0], &QLineEdit::textChanged);
+    QSignalSpy values(w.SGreen[0], &QScrollBar::valueChanged);
+    w.Gnum[0]->setText("75");
+    QCOMPARE(texts.count(), 0);
+    w.Gnum[0]->setText("075");
+    QCOMPARE(texts.count(), 1);
+    QCOMPARE(values.count(), 0); // 075 is the value the scroll bar holds
+    w.SGreen[0]->setValue(75);
+    QCOMPARE(values.count(), 0);
+    w.SGreen[0]->setValue(76);
+    QCOMPARE(values.count(), 1);
+    // The scroll bar's change repainted and rewrote the text before setValue returned.
+    QCOMPARE(w.Gnum[0]->text(), QString("76"));
+
+    QCOMPARE(QApplication::focusWidget(), w.Gnum[0]); // the scroll bar sent it there
+    QSignalSpy lost(w.Gnum[0], &ChannelEdit::lostFocus);
+    QSignalSpy got(w.Bnum[1], &ChannelEdit::gotFocus);
+    w.Bnum[1]->setFocus(Qt::OtherFocusReason);
+    QCOMPARE(lost.count(), 1);
+    QCOMPARE(got.count(), 1);
+    QCOMPARE(w.Bnum[1]->selectedText(), QString("100"));
+    w.Bnum[1]->setFocus(Qt::OtherFocusReason);
+    QCOMPARE(got.count(), 1);
+}
 
 void tst_ChannelEditors::pastedEntry_data()
 {
