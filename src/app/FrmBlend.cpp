@@ -108,6 +108,8 @@ FrmBlend::FrmBlend(QWidget *parent)
     setObjectName(QStringLiteral("FrmBlend"));
     setWindowTitle(QStringLiteral("Tintwave"));
     setWindowIcon(appIcon());
+    // One face for the controls and the menu bar alike.
+    setFont(controlFont(font()));
     createControls();
     createMenus();
     setTabOrder();
@@ -129,7 +131,6 @@ void FrmBlend::createControls()
 {
     m_surface = new RetainedSurface(this);
     m_surface->setObjectName(QStringLiteral("surface"));
-    m_surface->setFont(controlFont(m_surface->font()));
     const double s = pixelsPerTwipOf(m_surface);
     m_surface->setFixedSize(twipsToPixels(ClientWidth, s), twipsToPixels(ClientHeight, s));
     setCentralWidget(m_surface);
@@ -802,36 +803,42 @@ void FrmBlend::returnFromSampleWindow()
 
 void FrmBlend::updateAccessibleNames()
 {
+    // Setting a name raises an accessibility event even when it is the same: set changes only.
+    const auto name = [](QWidget *widget, const QString &text) {
+        if (widget->accessibleName() != text)
+            widget->setAccessibleName(text);
+    };
     for (int box = 0; box < 2; ++box) {
         const QString boxName = QString::fromLatin1(BoxNames[box]);
         for (int c = 0; c < 3; ++c) {
-            const QString name = boxName + QLatin1Char(' ') + QString::fromLatin1(ChannelNames[c]);
-            textBox(box, c)->setAccessibleName(name);
-            scrollBar(box, c)->setAccessibleName(name);
+            const QString channel
+                = boxName + QLatin1Char(' ') + QString::fromLatin1(ChannelNames[c]);
+            name(textBox(box, c), channel);
+            name(scrollBar(box, c), channel);
             ShapeWidget *swatch = (c == 0 ? RedWindow : c == 1 ? GreenWindow : BlueWindow)[box];
-            swatch->setAccessibleName(
-                QStringLiteral("%1 swatch: %2").arg(name).arg(scrollBar(box, c)->value()));
+            name(swatch,
+                 QStringLiteral("%1 swatch: %2").arg(channel).arg(scrollBar(box, c)->value()));
         }
-        MixWindow[box]->setAccessibleName(
-            QStringLiteral("%1 colour: red %2, green %3, blue %4%5")
-                .arg(boxName)
-                .arg(SRed[box]->value())
-                .arg(SGreen[box]->value())
-                .arg(SBlue[box]->value())
-                .arg(SelectedBox == box ? QStringLiteral(", selected") : QString()));
+        name(MixWindow[box],
+             QStringLiteral("%1 colour: red %2, green %3, blue %4%5")
+                 .arg(boxName)
+                 .arg(SRed[box]->value())
+                 .arg(SGreen[box]->value())
+                 .arg(SBlue[box]->value())
+                 .arg(SelectedBox == box ? QStringLiteral(", selected") : QString()));
     }
-    Shape1->setAccessibleName(
-        QStringLiteral("Preview: %1 %2 blend from red %3, green %4, blue %5 to red %6, "
-                       "green %7, blue %8")
-            .arg(Orientation == Horizontal ? QStringLiteral("horizontal")
-                                           : QStringLiteral("vertical"),
-                 Effect == Mirrored ? QStringLiteral("mirrored") : QStringLiteral("linear"))
-            .arg(SRed[0]->value())
-            .arg(SGreen[0]->value())
-            .arg(SBlue[0]->value())
-            .arg(SRed[1]->value())
-            .arg(SGreen[1]->value())
-            .arg(SBlue[1]->value()));
+    name(Shape1,
+         QStringLiteral("Preview: %1 %2 blend from red %3, green %4, blue %5 to red %6, "
+                        "green %7, blue %8")
+             .arg(Orientation == Horizontal ? QStringLiteral("horizontal")
+                                            : QStringLiteral("vertical"),
+                  Effect == Mirrored ? QStringLiteral("mirrored") : QStringLiteral("linear"))
+             .arg(SRed[0]->value())
+             .arg(SGreen[0]->value())
+             .arg(SBlue[0]->value())
+             .arg(SRed[1]->value())
+             .arg(SGreen[1]->value())
+             .arg(SBlue[1]->value()));
 }
 
 } // namespace tintwave

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <cwchar>
 #include <vector>
 
 namespace tintwave {
@@ -81,16 +82,16 @@ QRgb *scanLine(uchar *bits, qsizetype bytesPerLine, int y)
     return reinterpret_cast<QRgb *>(bits + y * bytesPerLine);
 }
 
-// Sets `count` pixels: a few by hand, then the filled part copied onto the rest, doubling each
-// time, so that long spans go at the speed of memcpy.
+// Sets `count` pixels. wmemset stores 32-bit words with the C library's vector code where
+// wchar_t is 32 bits wide; elsewhere a plain fill does.
 void fillSpan(QRgb *span, std::size_t count, QRgb pixel)
 {
-    std::size_t done = std::min<std::size_t>(count, 8);
-    std::fill(span, span + done, pixel);
-    while (done < count) {
-        const std::size_t chunk = std::min(done, count - done);
-        std::memcpy(span + done, span, chunk * sizeof(QRgb));
-        done += chunk;
+    if constexpr (sizeof(wchar_t) == sizeof(QRgb)) {
+        wchar_t w;
+        std::memcpy(&w, &pixel, sizeof w);
+        std::wmemset(reinterpret_cast<wchar_t *>(span), w, count);
+    } else {
+        std::fill(span, span + count, pixel);
     }
 }
 
@@ -99,10 +100,8 @@ void fillRect(QImage &image, const PixelRect &r, QRgb pixel)
     uchar *const bits = image.bits();
     const qsizetype bytesPerLine = image.bytesPerLine();
     const std::size_t count = std::size_t(r.x1 - r.x0);
-    QRgb *const first = scanLine(bits, bytesPerLine, r.y0) + r.x0;
-    fillSpan(first, count, pixel);
-    for (int y = r.y0 + 1; y < r.y1; ++y)
-        std::memcpy(scanLine(bits, bytesPerLine, y) + r.x0, first, count * sizeof(QRgb));
+    for (int y = r.y0; y < r.y1; ++y)
+        fillSpan(scanLine(bits, bytesPerLine, y) + r.x0, count, pixel);
 }
 
 double deviceScale(const QImage &image, double pixelsPerTwip)
