@@ -13,4 +13,9 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLAT
     echo "Tintwave needs a display, and none is set (DISPLAY is empty). On a machine without one, run: apt-get install -y xvfb && xvfb-run -a $0" >&2
     exit 2
 fi
+# Desktop sessions set this; a bare X server (Xvfb) does not, and Qt would warn about it.
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+    export XDG_RUNTIME_DIR="/tmp/tintwave-runtime-$(id -u)"
+    mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+fi
 exec "$build/src/app/tintwave" "$@"
