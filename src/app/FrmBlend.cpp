@@ -615,7 +615,7 @@ void FrmBlend::applyWell(int k)
     for (int c = 0; c < 3; ++c)
         scrollBar(b, c)->setValue(applied[c]);
     for (int c = 0; c < 3; ++c)
-        textBox(b, c)->setText(QString::number(scrollBar(b, c)->value()));
+        writeText(textBox(b, c), QString::number(scrollBar(b, c)->value()));
     BlendHold = 0;
     Blend();
 }

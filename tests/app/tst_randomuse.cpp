@@ -160,24 +160,42 @@ struct Stats
 QString kindName(Kind k)
 {
     switch (k) {
-    case Kind::Type: return QStringLiteral("type");
-    case Kind::Key: return QStringLiteral("key");
-    case Kind::Paste: return QStringLiteral("paste");
-    case Kind::Tab: return QStringLiteral("tab");
-    case Kind::BackTab: return QStringLiteral("backtab");
-    case Kind::ClickBox: return QStringLiteral("click box");
-    case Kind::ScrollArrow: return QStringLiteral("arrow");
-    case Kind::ScrollTrack: return QStringLiteral("track");
-    case Kind::Drag: return QStringLiteral("drag");
-    case Kind::MouseDrag: return QStringLiteral("mouse drag");
-    case Kind::Well: return QStringLiteral("well");
-    case Kind::Top: return QStringLiteral("top");
-    case Kind::Bot: return QStringLiteral("bot");
-    case Kind::Option: return QStringLiteral("option");
-    case Kind::Favorite: return QStringLiteral("favourite");
-    case Kind::Reverse: return QStringLiteral("reverse");
-    case Kind::Randomize: return QStringLiteral("randomize");
-    case Kind::Copy: return QStringLiteral("copy");
+    case Kind::Type:
+        return QStringLiteral("type");
+    case Kind::Key:
+        return QStringLiteral("key");
+    case Kind::Paste:
+        return QStringLiteral("paste");
+    case Kind::Tab:
+        return QStringLiteral("tab");
+    case Kind::BackTab:
+        return QStringLiteral("backtab");
+    case Kind::ClickBox:
+        return QStringLiteral("click box");
+    case Kind::ScrollArrow:
+        return QStringLiteral("arrow");
+    case Kind::ScrollTrack:
+        return QStringLiteral("track");
+    case Kind::Drag:
+        return QStringLiteral("drag");
+    case Kind::MouseDrag:
+        return QStringLiteral("mouse drag");
+    case Kind::Well:
+        return QStringLiteral("well");
+    case Kind::Top:
+        return QStringLiteral("top");
+    case Kind::Bot:
+        return QStringLiteral("bot");
+    case Kind::Option:
+        return QStringLiteral("option");
+    case Kind::Favorite:
+        return QStringLiteral("favourite");
+    case Kind::Reverse:
+        return QStringLiteral("reverse");
+    case Kind::Randomize:
+        return QStringLiteral("randomize");
+    case Kind::Copy:
+        return QStringLiteral("copy");
     }
     return QStringLiteral("?");
 }
@@ -204,7 +222,9 @@ public:
         FrmBlend &w = *f.window;
         for (int i = 0; i < 6; ++i) {
             QObject::connect(w.textBox(i / 3, i % 3), &QLineEdit::textEdited, &m_context,
-                             [this, i](const QString &text) { m_edits.push_back({i, text}); });
+                             [this, i](const QString &text) {
+                                 m_edits.push_back({i, text});
+                             });
             QObject::connect(w.scrollBar(i / 3, i % 3), &QScrollBar::valueChanged, &m_context,
                              [this, i] { m_barChanges.push_back(i); });
         }
@@ -315,7 +335,9 @@ private:
                  QStringLiteral("%1 read as kind %2, but the rule says %3")
                      .arg(literal(text))
                      .arg(int(n.kind))
-                     .arg(text.isEmpty() ? "empty" : rule ? "number" : "not a number"));
+                     .arg(text.isEmpty() ? "empty"
+                              : rule     ? "number"
+                                         : "not a number"));
         }
         const int old = before.values[std::size_t(i)];
         int value = 0;
@@ -379,7 +401,8 @@ private:
             QGuiApplication::clipboard()->setText(a.text);
             QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
             break;
-        default: break;
+        default:
+            break;
         }
     }
 
@@ -439,9 +462,9 @@ private:
             sendKeyboard(box(i), a);
             settle();
             if (m_edits.size() > 1)
-                return void(fail(QStringLiteral("edits"),
-                                 QStringLiteral("one keystroke made %1 user edits")
-                                     .arg(m_edits.size())));
+                return void(
+                    fail(QStringLiteral("edits"),
+                         QStringLiteral("one keystroke made %1 user edits").arg(m_edits.size())));
             if (m_edits.empty()) {
                 if (m_stats)
                     ++m_stats->refusedKeys;
@@ -477,10 +500,10 @@ private:
             // its selected button, then the four command buttons, and round again. A button
             // that holds the focus without being a stop (an option unselected by a favourite)
             // keeps its place in the order.
-            const QList<QWidget *> order {box(0),      box(1),      box(2),        box(3),
-                                          box(4),      box(5),      w.cmdTop,      w.cmdBot,
-                                          w.optVert,   w.optHori,   w.optLinear,   w.optMirror,
-                                          w.cmdReverse, w.cmdRandom, w.cmdHide,    w.cmdReg};
+            const QList<QWidget *> order {box(0),       box(1),      box(2),      box(3),
+                                          box(4),       box(5),      w.cmdTop,    w.cmdBot,
+                                          w.optVert,    w.optHori,   w.optLinear, w.optMirror,
+                                          w.cmdReverse, w.cmdRandom, w.cmdHide,   w.cmdReg};
             auto isStop = [&](QWidget *x) {
                 auto *option = qobject_cast<QRadioButton *>(x);
                 return !option || option->isChecked();
@@ -523,22 +546,31 @@ private:
             QScrollBar *b = bar(a.target);
             const QPoint at = a.kind == Kind::ScrollArrow
                 ? QPoint(a.number ? b->width() - 3 : 2, b->height() / 2)
-                : QPoint(std::clamp(int(b->width() * a.where), 0, b->width() - 1),
-                         b->height() / 2);
+                : QPoint(std::clamp(int(b->width() * a.where), 0, b->width() - 1), b->height() / 2);
             const QStyleOptionSlider opt = sliderOption(b);
             const QStyle::SubControl part
                 = b->style()->hitTestComplexControl(QStyle::CC_ScrollBar, &opt, at, b);
             int step = 0;
             switch (part) {
-            case QStyle::SC_ScrollBarSubLine: step = -10; break;
-            case QStyle::SC_ScrollBarAddLine: step = 10; break;
-            case QStyle::SC_ScrollBarSubPage: step = -25; break;
-            case QStyle::SC_ScrollBarAddPage: step = 25; break;
-            default: break;
+            case QStyle::SC_ScrollBarSubLine:
+                step = -10;
+                break;
+            case QStyle::SC_ScrollBarAddLine:
+                step = 10;
+                break;
+            case QStyle::SC_ScrollBarSubPage:
+                step = -25;
+                break;
+            case QStyle::SC_ScrollBarAddPage:
+                step = 25;
+                break;
+            default:
+                break;
             }
             QTest::mouseClick(b, Qt::LeftButton, {}, at);
             settle();
-            e.values[std::size_t(a.target)] = std::clamp(before.values[std::size_t(a.target)] + step, 0, 255);
+            e.values[std::size_t(a.target)]
+                = std::clamp(before.values[std::size_t(a.target)] + step, 0, 255);
             expectCommandChanges({a.target});
             e.paintLo = e.paintHi = int(e.changes.size());
             applyChanges(e);
@@ -594,7 +626,9 @@ private:
                     fail(QStringLiteral("drag"),
                          QStringLiteral("dragging %1 %2 moved it from %3 to %4")
                              .arg(BarNames[a.target],
-                                  direction > 0 ? "right" : direction < 0 ? "left" : "nowhere")
+                                  direction > 0       ? "right"
+                                      : direction < 0 ? "left"
+                                                      : "nowhere")
                              .arg(old)
                              .arg(now));
                 if (b->sliderPosition() != now)
@@ -617,7 +651,8 @@ private:
             QTest::mouseClick(w.PR1[std::size_t(a.target)], Qt::LeftButton);
             settle();
             for (int c = 0; c < 3; ++c)
-                e.values[std::size_t(b * 3 + c)] = WellApplied[std::size_t(a.target)][std::size_t(c)];
+                e.values[std::size_t(b * 3 + c)]
+                    = WellApplied[std::size_t(a.target)][std::size_t(c)];
             expectCommandChanges({b * 3, b * 3 + 1, b * 3 + 2});
             e.paintLo = e.paintHi = 1;
             applyChanges(e);
@@ -698,7 +733,7 @@ private:
         }
 
         e.focusKnown = e.focusKnown && m_check.isEmpty();
-        checkAfter(a, before, e, messagesBefore);
+        checkAfter(before, e, messagesBefore);
         ++m_sincePreview;
         if (m_check.isEmpty()
             && (isCommand(a.kind) || a.kind == Kind::Drag || a.kind == Kind::MouseDrag
@@ -732,8 +767,7 @@ private:
         }
     }
 
-    void checkAfter(const Action &a, const Snapshot &before, const Expectation &e,
-                    std::size_t messagesBefore)
+    void checkAfter(const Snapshot &before, const Expectation &e, std::size_t messagesBefore)
     {
         FrmBlend &w = this->w();
         const Snapshot now = snapshot();
@@ -751,9 +785,8 @@ private:
                      .arg(w.isVisible())
                      .arg(nameOf(QApplication::activeWindow())));
         if (w.BlendHold != 0 || w.PresetHold)
-            fail(QStringLiteral("hold"), QStringLiteral("BlendHold %1, PresetHold %2")
-                                             .arg(w.BlendHold)
-                                             .arg(w.PresetHold));
+            fail(QStringLiteral("hold"),
+                 QStringLiteral("BlendHold %1, PresetHold %2").arg(w.BlendHold).arg(w.PresetHold));
         if (w.maxHandlerDepth() >= DepthBound)
             fail(QStringLiteral("depth"),
                  QStringLiteral("handlers nested %1 deep").arg(w.maxHandlerDepth()));
@@ -772,9 +805,9 @@ private:
         } else if (newMessages == 1
                    && (f.messages.back().title != QStringLiteral("Oops...")
                        || f.messages.back().text != QStringLiteral("Invalid Entry"))) {
-            fail(QStringLiteral("message"), QStringLiteral("shown %1: %2")
-                                                .arg(f.messages.back().title,
-                                                     f.messages.back().text));
+            fail(QStringLiteral("message"),
+                 QStringLiteral("shown %1: %2")
+                     .arg(f.messages.back().title, f.messages.back().text));
         }
 
         // Scroll bars: range and steps, values, and the order in which they changed.
@@ -798,9 +831,9 @@ private:
             return out.join(QLatin1Char(' '));
         };
         if (now.values != e.values)
-            fail(QStringLiteral("values"), QStringLiteral("scroll bars %1, expected %2 (before %3)")
-                                               .arg(list(now.values), list(e.values),
-                                                    list(before.values)));
+            fail(QStringLiteral("values"),
+                 QStringLiteral("scroll bars %1, expected %2 (before %3)")
+                     .arg(list(now.values), list(e.values), list(before.values)));
         if (m_barChanges != e.changes) {
             QStringList got, want;
             for (int i : m_barChanges)
@@ -814,10 +847,11 @@ private:
 
         // Repaints, and the texts they leave.
         if (painted < e.paintLo || painted > e.paintHi)
-            fail(QStringLiteral("paint count"), QStringLiteral("%1 repaints, expected %2 to %3")
-                                                    .arg(painted)
-                                                    .arg(e.paintLo)
-                                                    .arg(e.paintHi));
+            fail(QStringLiteral("paint count"),
+                 QStringLiteral("%1 repaints, expected %2 to %3")
+                     .arg(painted)
+                     .arg(e.paintLo)
+                     .arg(e.paintHi));
         bool standing = false;
         for (int i = 0; i < 6; ++i) {
             const QString &text = now.texts[std::size_t(i)];
@@ -839,7 +873,9 @@ private:
             if (n.kind != ChannelNumber::Number || n.value < 0 || n.value > 255
                 || roundHalfEven(n.value) != value || expectedRound(n.value) != value)
                 fail(QStringLiteral("text over value"),
-                     QStringLiteral("%1 holds %2 over %3").arg(BoxNames[i], literal(text)).arg(value));
+                     QStringLiteral("%1 holds %2 over %3")
+                         .arg(BoxNames[i], literal(text))
+                         .arg(value));
             standing = standing || text != QString::number(value);
         }
         if (standing && m_stats)
@@ -876,11 +912,11 @@ private:
                      .arg(m_last));
         if (w.MixWindow[std::size_t(now.selected)]->borderColor() != QColor(Qt::white)
             || w.MixWindow[std::size_t(1 - now.selected)]->borderColor() != QColor(Qt::black))
-            fail(QStringLiteral("selection mark"),
-                 QStringLiteral("borders %1 / %2 with box %3 selected")
-                     .arg(w.MixWindow[0]->borderColor().name(),
-                          w.MixWindow[1]->borderColor().name())
-                     .arg(now.selected));
+            fail(
+                QStringLiteral("selection mark"),
+                QStringLiteral("borders %1 / %2 with box %3 selected")
+                    .arg(w.MixWindow[0]->borderColor().name(), w.MixWindow[1]->borderColor().name())
+                    .arg(now.selected));
 
         // The swatches show the scroll bars.
         for (int b = 0; b < 2; ++b) {
@@ -909,7 +945,8 @@ private:
                                        .arg(now.values[std::size_t(b * 3)])
                                        .arg(now.values[std::size_t(b * 3 + 1)])
                                        .arg(now.values[std::size_t(b * 3 + 2)]);
-            if (!name.contains(colour) || name.endsWith(QLatin1String(", selected")) != (b == now.selected))
+            if (!name.contains(colour)
+                || name.endsWith(QLatin1String(", selected")) != (b == now.selected))
                 fail(QStringLiteral("accessible names"),
                      QStringLiteral("MixWindow(%1) is called %2 with %3 and box %4 selected")
                          .arg(b)
@@ -933,10 +970,12 @@ private:
         // The focus and the selection of the text in it.
         if (!now.focus || now.focus->window() != &w)
             fail(QStringLiteral("focus"),
-                 QStringLiteral("the focus is in %1, outside the main window").arg(nameOf(now.focus)));
+                 QStringLiteral("the focus is in %1, outside the main window")
+                     .arg(nameOf(now.focus)));
         else if (e.focusKnown && now.focus != e.focus)
-            fail(QStringLiteral("focus"), QStringLiteral("focus in %1, expected %2")
-                                              .arg(nameOf(now.focus), nameOf(e.focus)));
+            fail(
+                QStringLiteral("focus"),
+                QStringLiteral("focus in %1, expected %2").arg(nameOf(now.focus), nameOf(e.focus)));
         // The way the focus went: each setFocus that moves it raises one change; giving the focus
         // to the widget that has it raises none. Hiding and showing the window drops the focus
         // and gives it back to the same widget, which counts as no move.
@@ -957,22 +996,21 @@ private:
                      QStringLiteral("from %1 the focus went %2, expected %3")
                          .arg(nameOf(m_focusAtStart), literal(went), literal(due)));
         }
-        // Every focus move into a channel box leaves its whole text selected. A well is the
-        // exception: it writes the texts of its box after the scroll bars have moved the focus,
-        // and writing a text drops its selection.
-        const bool gained = std::find(m_trail.begin() + std::ptrdiff_t(m_trailAtKey),
-                                      m_trail.end(), now.focus)
+        // Every focus move into a channel box leaves its whole text selected, wells included:
+        // the texts a well writes after the scroll bars moved the focus come out selected.
+        const bool gained
+            = std::find(m_trail.begin() + std::ptrdiff_t(m_trailAtKey), m_trail.end(), now.focus)
             != m_trail.end();
         auto *edit = qobject_cast<QLineEdit *>(now.focus);
-        if (a.kind != Kind::Well && gained && edit && edit->selectedText() != edit->text())
-            fail(QStringLiteral("selected text"),
-                 QStringLiteral("the focus came into %1, which has %2 of %3 selected")
-                     .arg(edit->objectName(), literal(edit->selectedText()), literal(edit->text())));
+        if (gained && edit && edit->selectedText() != edit->text())
+            fail(
+                QStringLiteral("selected text"),
+                QStringLiteral("the focus came into %1, which has %2 of %3 selected")
+                    .arg(edit->objectName(), literal(edit->selectedText()), literal(edit->text())));
         if (e.wholeSelected && e.wholeSelected->selectedText() != e.wholeSelected->text())
             fail(QStringLiteral("selected text"),
                  QStringLiteral("%1 has %2 of %3 selected, expected all of it")
-                     .arg(e.wholeSelected->objectName(),
-                          literal(e.wholeSelected->selectedText()),
+                     .arg(e.wholeSelected->objectName(), literal(e.wholeSelected->selectedText()),
                           literal(e.wholeSelected->text())));
         if (e.noSelection && e.noSelection->hasSelectedText())
             fail(QStringLiteral("selected text"),
@@ -1004,8 +1042,9 @@ private:
             return void(fail(QStringLiteral("copy"), QStringLiteral("line %1").arg(literal(clip))));
         const QStringList parts = clip.mid(prefix.size()).chopped(1).split(QLatin1Char(','));
         if (parts.size() != 8)
-            return void(fail(QStringLiteral("copy"),
-                             QStringLiteral("%1 numbers in %2").arg(parts.size()).arg(literal(clip))));
+            return void(
+                fail(QStringLiteral("copy"),
+                     QStringLiteral("%1 numbers in %2").arg(parts.size()).arg(literal(clip))));
         static const QRegularExpression channelNumber(
             QStringLiteral(R"(\A (0|[1-9][0-9]*)(\.[0-9]*[1-9])?\z)"));
         const auto texts = w.channelTexts();
@@ -1024,7 +1063,8 @@ private:
                                      .arg(bar(i)->value())
                                      .arg(literal(parts[i]))));
         }
-        const QString orientation = w.Orientation == 1 ? QStringLiteral(" 1") : QStringLiteral("-1");
+        const QString orientation
+            = w.Orientation == 1 ? QStringLiteral(" 1") : QStringLiteral("-1");
         const QString effect = w.Effect == 1 ? QStringLiteral(" 1") : QStringLiteral("-1");
         if (parts[6] != orientation || parts[7] != effect)
             return void(fail(QStringLiteral("copy"),
@@ -1272,8 +1312,8 @@ void tst_RandomUse::shrinkingCutsAFaultToItsFewActions()
     clock.start();
     int replays = 0;
     const std::vector<Action> shrunk = shrink(
-        prefix, o.check, [&](const std::vector<Action> &c) { return replay(c, planted); },
-        60000, &replays);
+        prefix, o.check, [&](const std::vector<Action> &c) { return replay(c, planted); }, 60000,
+        &replays);
     qInfo().noquote() << QStringLiteral("planted fault after %1 actions, shrunk to %2 in %3 "
                                         "replays, %4 ms:")
                              .arg(prefix.size())
@@ -1327,10 +1367,11 @@ void tst_RandomUse::randomSession()
         kinds << QStringLiteral("%1 %2 (%3 ms)").arg(kind).arg(n).arg(stats.kindUs[kind] / 1000);
     qInfo().noquote() << QStringLiteral("actions: %1").arg(kinds.join(QStringLiteral(", ")));
     qInfo().noquote()
-        << QStringLiteral("user edits %1 (emptied %2, clamped %3, invalid with message %4 in "
-                          "%12 ms), keystrokes that changed no text %5, clicks into a box first %6; "
-                          "scroll bar changes %7, repaints %8, actions leaving a text as "
-                          "typed %9, copies %10, deepest handler nesting %11")
+        << QStringLiteral(
+               "user edits %1 (emptied %2, clamped %3, invalid with message %4 in "
+               "%12 ms), keystrokes that changed no text %5, clicks into a box first %6; "
+               "scroll bar changes %7, repaints %8, actions leaving a text as "
+               "typed %9, copies %10, deepest handler nesting %11")
                .arg(stats.edits)
                .arg(stats.emptied)
                .arg(stats.clamped)
