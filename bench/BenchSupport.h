@@ -19,6 +19,21 @@ namespace bench {
 
 using Clock = std::chrono::steady_clock;
 
+// The four orientation/effect cases, in the order the tables print them.
+struct Case
+{
+    const char *name;
+    int orientation;
+    int effect;
+};
+
+inline const Case Cases[] = {
+    {"vertical mirrored", -1, 1},
+    {"horizontal mirrored", 1, 1},
+    {"vertical linear", -1, -1},
+    {"horizontal linear", 1, -1},
+};
+
 inline double secondsSince(Clock::time_point start)
 {
     return std::chrono::duration<double>(Clock::now() - start).count();
@@ -34,8 +49,7 @@ inline double median(std::vector<double> values)
 }
 
 // Seconds per call of `work`, timed over a batch of `reps` calls.
-template<typename Work>
-double perCall(int reps, Work &&work)
+template<typename Work> double perCall(int reps, Work &&work)
 {
     const auto start = Clock::now();
     for (int i = 0; i < reps; ++i)

@@ -27,26 +27,13 @@
 #include "Twips.h"
 
 using namespace tintwave;
+using bench::Case;
+using bench::Cases;
 
 namespace {
 
-struct Case
-{
-    const char *name;
-    int orientation;
-    int effect;
-};
-
-const Case Cases[] = {
-    {"vertical mirrored", -1, 1},
-    {"horizontal mirrored", 1, 1},
-    {"vertical linear", -1, -1},
-    {"horizontal linear", 1, -1},
-};
-
 // Processes events until `done` or a few seconds have passed.
-template<typename Done>
-bool waitFor(Done done)
+template<typename Done> bool waitFor(Done done)
 {
     const auto start = bench::Clock::now();
     while (!done()) {
@@ -220,8 +207,7 @@ int main(int argc, char **argv)
         const Row &r = rows[i];
         std::printf("%-20s %10s %10s %10s %9s %9s\n", Cases[i].name,
                     bench::microseconds(r.fillRect).c_str(), bench::microseconds(r.rawFill).c_str(),
-                    bench::microseconds(r.blend).c_str(),
-                    bench::ratio(r.blendRatio, 1).c_str(),
+                    bench::microseconds(r.blend).c_str(), bench::ratio(r.blendRatio, 1).c_str(),
                     r.blendRatio <= 1.5 ? "yes" : "no");
     }
     std::printf("(raw fill: the same rectangle written scan line by scan line, no painter)\n\n");
@@ -231,10 +217,9 @@ int main(int argc, char **argv)
     std::printf("%-20s %14s %14s %9s\n", "case", "fillRect+paint", "Blend+paint", "ratio");
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const Row &r = rows[i];
-        std::printf("%-20s %14s %14s %9s\n", Cases[i].name,
-                    bench::microseconds(r.fillRepaint).c_str(),
-                    bench::microseconds(r.blendRepaint).c_str(),
-                    bench::ratio(r.repaintRatio, 1).c_str());
+        std::printf(
+            "%-20s %14s %14s %9s\n", Cases[i].name, bench::microseconds(r.fillRepaint).c_str(),
+            bench::microseconds(r.blendRepaint).c_str(), bench::ratio(r.repaintRatio, 1).c_str());
     }
 
     std::printf("\nWhere a Blend call goes (microseconds, each part timed on its own):\n");

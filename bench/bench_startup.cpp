@@ -156,8 +156,9 @@ int main(int argc, char **argv)
     const int runs = std::max(1, std::atoi(option(argc, argv, "--runs", "30")));
     const std::string platform = option(argc, argv, "--platform", "offscreen");
     if (probe.empty() || bare.empty()) {
-        std::fprintf(stderr, "usage: %s --probe PATH --bare PATH [--real PATH] [--runs N] "
-                             "[--platform offscreen|xcb]\n",
+        std::fprintf(stderr,
+                     "usage: %s --probe PATH --bare PATH [--real PATH] [--runs N] "
+                     "[--platform offscreen|xcb]\n",
                      argv[0]);
         return 2;
     }

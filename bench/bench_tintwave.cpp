@@ -29,26 +29,14 @@
 #include "Tintwave.h"
 
 using namespace tintwave;
+using bench::Case;
+using bench::Cases;
 
 namespace {
 
 constexpr double PixelsPerTwip = 1.0 / 15.0;
 constexpr int Top[3] = {130, 75, 0}; // the program's start colours
 constexpr int Bottom[3] = {255, 255, 100};
-
-struct Case
-{
-    const char *name;
-    int orientation;
-    int effect;
-};
-
-const Case Cases[] = {
-    {"vertical mirrored", -1, 1},
-    {"horizontal mirrored", 1, 1},
-    {"vertical linear", -1, -1},
-    {"horizontal linear", 1, -1},
-};
 
 struct Method
 {
@@ -84,40 +72,55 @@ void runSize(int width, int height, int runs, int reps)
     const double twipsH = height / PixelsPerTwip;
 
     std::vector<Method> methods;
-    methods.push_back({"QPainter::fillRect", [&] {
+    methods.push_back({"QPainter::fillRect",
+                       [&] {
                            QPainter painter(&image);
                            painter.fillRect(image.rect(), solid);
-                       }, {}, {}});
+                       },
+                       {},
+                       {}});
     methods.push_back({"QImage::fill", [&] { image.fill(solid); }, {}, {}});
     for (const Case &c : Cases) {
         const QLinearGradient gradient = gradientFor(c, width, height);
-        methods.push_back({std::string("QLinearGradient ") + c.name, [&image, gradient] {
+        methods.push_back({std::string("QLinearGradient ") + c.name,
+                           [&image, gradient] {
                                QPainter painter(&image);
                                painter.fillRect(image.rect(), QBrush(gradient));
-                           }, {}, {}});
+                           },
+                           {},
+                           {}});
     }
     for (const Case &c : Cases)
-        methods.push_back({std::string("Tintwave ") + c.name, [&image, c] {
+        methods.push_back({std::string("Tintwave ") + c.name,
+                           [&image, c] {
                                Tintwave(image, PixelsPerTwip, Top[0], Top[1], Top[2], Bottom[0],
                                         Bottom[1], Bottom[2], c.orientation, c.effect);
-                           }, {}, {}});
+                           },
+                           {},
+                           {}});
     for (const Case &c : Cases) {
         if (c.orientation != 1)
             continue;
-        methods.push_back({std::string("one-by-one ") + c.name, [&, c] {
+        methods.push_back({std::string("one-by-one ") + c.name,
+                           [&, c] {
                                fillBoxesOneByOne(image,
                                                  formBlendBoxes(twipsW, twipsH, channels,
                                                                 c.orientation, c.effect),
                                                  PixelsPerTwip);
-                           }, {}, {}});
+                           },
+                           {},
+                           {}});
     }
     for (const Case &c : Cases)
-        methods.push_back({std::string("box list only ") + c.name, [&, c] {
+        methods.push_back({std::string("box list only ") + c.name,
+                           [&, c] {
                                const BoxList boxes = formBlendBoxes(twipsW, twipsH, channels,
                                                                     c.orientation, c.effect);
                                if (boxes.empty())
                                    std::abort();
-                           }, {}, {}});
+                           },
+                           {},
+                           {}});
 
     for (Method &m : methods) // warm up: page in the image and the code
         m.work();

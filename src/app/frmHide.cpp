@@ -7,6 +7,7 @@
 #include "AppFont.h"
 #include "AppIcon.h"
 #include "RetainedSurface.h"
+#include "SecondaryWindow.h"
 #include "Twips.h"
 
 namespace tintwave {
@@ -48,13 +49,8 @@ void frmHide::paintBlend(const FormBlendArgs &blend)
 
 void frmHide::closeEvent(QCloseEvent *event)
 {
-    if (event->spontaneous()) {
-        // The user's close command acts as the button; the main window unloads this one.
-        event->ignore();
-        Q_EMIT returnRequested();
-        return;
-    }
-    event->accept();
+    // The user's close command acts as the button.
+    closeOrReturn(this, event);
 }
 
 } // namespace tintwave

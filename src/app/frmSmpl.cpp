@@ -6,6 +6,7 @@
 
 #include "AppFont.h"
 #include "RetainedSurface.h"
+#include "SecondaryWindow.h"
 #include "Twips.h"
 
 namespace tintwave {
@@ -54,13 +55,9 @@ void frmSmpl::repaintBlend()
 
 void frmSmpl::closeEvent(QCloseEvent *event)
 {
-    if (event->spontaneous()) {
-        // Leaving it through the window manager must not strand the hidden main window.
-        event->ignore();
-        Q_EMIT returnRequested();
-        return;
-    }
-    event->accept();
+    // Some window managers offer a close command all the same: it must not strand the hidden
+    // main window.
+    closeOrReturn(this, event);
 }
 
 } // namespace tintwave
