@@ -4,6 +4,7 @@
 #include <QButtonGroup>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
@@ -708,8 +709,11 @@ void FrmBlend::showMessage(const QString &title, const QString &text)
     QMessageBox box(QMessageBox::NoIcon, title, forDisplay(text), QMessageBox::Ok, this);
     box.setTextFormat(Qt::PlainText);
     // Wide enough for its title to show in the window manager's title bar.
-    box.setStyleSheet(QStringLiteral("QLabel { min-width: %1px; }")
-                          .arg(box.fontMetrics().horizontalAdvance(title) * 2 + 60));
+    // A spacer across the box's grid sets a lower bound and leaves the word wrap alone.
+    if (auto *grid = qobject_cast<QGridLayout *>(box.layout()))
+        grid->addItem(new QSpacerItem(box.fontMetrics().horizontalAdvance(title) * 2 + 80, 0,
+                                      QSizePolicy::Minimum, QSizePolicy::Expanding),
+                      grid->rowCount(), 0, 1, grid->columnCount());
     box.button(QMessageBox::Ok)->setIcon(QIcon());
     box.setObjectName(QStringLiteral("messageBox"));
     box.exec();
