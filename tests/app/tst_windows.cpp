@@ -285,7 +285,7 @@ void tst_Windows::messageBoxBreaksLinesAtCarriageReturns()
     f.window->setMessageBoxFunction(nullptr);
     QVERIFY(f.start());
     QString shown, title;
-    bool plain = false, noIcon = false;
+    bool plain = false, noIcon = false, wraps = false;
     int buttons = 0;
     QTimer::singleShot(20, f.window.get(), [&] {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
@@ -295,6 +295,8 @@ void tst_Windows::messageBoxBreaksLinesAtCarriageReturns()
         plain = box->textFormat() == Qt::PlainText;
         noIcon = box->icon() == QMessageBox::NoIcon;
         buttons = int(box->buttons().size());
+        // Long paragraphs wrap inside a box of ordinary width.
+        wraps = box->findChild<QLabel *>("qt_msgbox_label")->wordWrap() && box->width() < 800;
         QTest::keyClick(box, Qt::Key_Return);
     });
     f.window->showGeneralInformation();
@@ -305,6 +307,7 @@ void tst_Windows::messageBoxBreaksLinesAtCarriageReturns()
     QVERIFY(plain);
     QVERIFY(noIcon);
     QCOMPARE(buttons, 1);
+    QVERIFY(wraps);
     QVERIFY(f.window->isVisible());
 }
 
