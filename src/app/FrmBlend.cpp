@@ -669,6 +669,20 @@ void FrmBlend::setRandomSource(std::unique_ptr<RandomSource> source)
         m_random = std::move(source);
 }
 
+bool FrmBlend::writeClipboard(const QString &line)
+{
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    clipboard->setText(line);
+    // Reading back tells whether the line really went onto the clipboard.
+    return clipboard->text() == line;
+}
+
+void FrmBlend::setClipboardWriter(ClipboardWriter writer)
+{
+    m_clipboardWriter = writer ? std::move(writer) : ClipboardWriter(&FrmBlend::writeClipboard);
+}
+
 void FrmBlend::copyToClipboard()
 {
     std::array<std::string, 6> texts;
@@ -677,11 +691,7 @@ void FrmBlend::copyToClipboard()
         texts[i] = current[i].toStdString();
     const QString line = QString::fromStdString(codeLine(texts, Orientation, Effect));
 
-    QClipboard *clipboard = QGuiApplication::clipboard();
-    clipboard->clear();
-    clipboard->setText(line);
-    // Reading back tells whether the line really went onto the clipboard.
-    if (clipboard->text() != line) {
+    if (!m_clipboardWriter(line)) {
         showMessage(QStringLiteral("Copy to Clipboard"),
                     QStringLiteral("The code line could not be put on the clipboard. Close any "
                                    "program that holds the clipboard and try again."));

@@ -98,6 +98,12 @@ public:
     void setMessageBoxFunction(MessageBoxFunction function);
     void showMessage(const QString &title, const QString &text);
 
+    // Clears the clipboard and puts the line on it as plain text; false when it did not take.
+    // Replaceable for tests.
+    using ClipboardWriter = std::function<bool(const QString &line)>;
+    void setClipboardWriter(ClipboardWriter writer);
+    static bool writeClipboard(const QString &line);
+
     // Randomize's generator; the default one is reseeded from the time of day on every click.
     void setRandomSource(std::unique_ptr<RandomSource> source);
 
@@ -201,6 +207,7 @@ private:
     QPointer<frmHide> m_mini;
     QPointer<frmSmpl> m_sample;
     MessageBoxFunction m_messageBox;
+    ClipboardWriter m_clipboardWriter = &FrmBlend::writeClipboard;
     std::unique_ptr<RandomSource> m_random;
 };
 

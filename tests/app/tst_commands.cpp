@@ -57,6 +57,7 @@ private Q_SLOTS:
     void codeLine_data();
     void codeLine();
     void twoCopiesLeaveOneLine();
+    void clipboardRefusingTheLine();
 };
 
 void tst_Commands::favorite_data()
@@ -311,6 +312,33 @@ void tst_Commands::twoCopiesLeaveOneLine()
     QCOMPARE(text.count('\r'), 1);
     QVERIFY(!text.contains('\n'));
     QCOMPARE(w.copiedCaption().count("Tintwave"), 1);
+}
+
+void tst_Commands::clipboardRefusingTheLine()
+{
+    AppFixture f;
+    QVERIFY(f.start());
+    FrmBlend &w = *f.window;
+    w.mnuClip->trigger();
+    const QString caption = w.copiedCaption();
+    const QString shown = w.lblCopied->text();
+    QStringList offered;
+    w.setClipboardWriter([&](const QString &line) {
+        offered << line;
+        return false; // another program holds the clipboard
+    });
+    w.mnuFav[2]->trigger();
+    w.mnuClip->trigger();
+    QCOMPARE(offered, QStringList({"Tintwave FormName, 62, 0, 123, 245, 15, 122, 1, 1\r"}));
+    QCOMPARE(int(f.messages.size()), 1);
+    QCOMPARE(f.messages[0].title, QString("Copy to Clipboard"));
+    QVERIFY(f.messages[0].text.contains("could not be put on the clipboard"));
+    // The label still shows the last line that did reach the clipboard.
+    QCOMPARE(w.copiedCaption(), caption);
+    QCOMPARE(w.lblCopied->text(), shown);
+    w.setClipboardWriter(nullptr);
+    w.mnuClip->trigger();
+    QCOMPARE(QGuiApplication::clipboard()->text(), offered[0]);
 }
 
 QTEST_MAIN(tst_Commands)
