@@ -67,7 +67,7 @@ void runSize(int width, int height, int runs, int reps)
     image.setDevicePixelRatio(1);
     image.fill(Qt::white);
     const QColor solid(Top[0], Top[1], Top[2]);
-    const int channels[6] = {Top[0], Top[1], Top[2], Bottom[0], Bottom[1], Bottom[2]};
+    const double channels[6] = {Top[0], Top[1], Top[2], Bottom[0], Bottom[1], Bottom[2]};
     const double twipsW = width / PixelsPerTwip;
     const double twipsH = height / PixelsPerTwip;
 

@@ -29,7 +29,6 @@
 #include "FavoriteTable.h"
 #include "MessageTexts.h"
 #include "RetainedSurface.h"
-#include "Rounding.h"
 #include "ShapeWidget.h"
 #include "Twips.h"
 #include "WellLabel.h"
@@ -754,11 +753,12 @@ void FrmBlend::showAbout()
 
 FormBlendArgs FrmBlend::formBlendFromTexts(bool fromOptionButtons) const
 {
-    // The number each text begins with, as the generated line passes it.
+    // The number each text begins with, unrounded, as the generated line passes it: a standing
+    // 7.4 paints as 7.4 does in the user's project.
     FormBlendArgs blend;
     const auto texts = channelTexts();
     for (int i = 0; i < 6; ++i)
-        blend.channels[i] = roundHalfEven(leadingNumber(texts[i].toStdString()));
+        blend.channels[i] = leadingNumber(texts[i].toStdString());
     if (fromOptionButtons) {
         blend.orientation = optVert->isChecked() ? Vertical : Horizontal;
         blend.effect = optMirror->isChecked() ? Mirrored : Linear;

@@ -5,18 +5,9 @@
 #include <QImage>
 #include <QWidget>
 
-#include <array>
+#include "FormBlend.h"
 
 namespace tintwave {
-
-// What the form blend routine is given: top red, green, blue, bottom red, green, blue, the
-// orientation (1 horizontal, -1 vertical) and the effect (1 mirrored, -1 linear).
-struct FormBlendArgs
-{
-    std::array<int, 6> channels {};
-    int orientation = -1;
-    int effect = 1;
-};
 
 class RetainedSurface : public QWidget
 {

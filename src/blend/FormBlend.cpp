@@ -24,7 +24,7 @@ int bandCount(double span, bool &capped)
 
 } // namespace
 
-BoxList formBlendBoxes(double width, double height, const int (&channels)[6], int orientation,
+BoxList formBlendBoxes(double width, double height, const double (&channels)[6], int orientation,
                        int effect)
 {
     orientation = orientation == 1 ? 1 : -1;

@@ -3,7 +3,19 @@
 
 #include "FilledBox.h"
 
+#include <array>
+
 namespace tintwave {
+
+// What the form blend routine is given: top red, green, blue, bottom red, green, blue (numbers
+// 0 to 255, a fraction kept as the code line passes it), the orientation (1 horizontal,
+// -1 vertical) and the effect (1 mirrored, -1 linear).
+struct FormBlendArgs
+{
+    std::array<double, 6> channels {};
+    int orientation = -1;
+    int effect = 1;
+};
 
 // Bands the form routine's table can hold in each direction.
 inline constexpr int FormBandLimit = 1501;
@@ -19,7 +31,7 @@ inline constexpr int FormBandLimit = 1501;
 // bands there, each wider: w = width / 1501, and h = height / 1501 left unrounded, since a
 // rounded h could leave up to 750 units at the bottom unpainted. The blend then looks as it does
 // in a smaller window and spans the whole area, the last band reaching one band beyond the edge.
-BoxList formBlendBoxes(double width, double height, const int (&channels)[6], int orientation,
+BoxList formBlendBoxes(double width, double height, const double (&channels)[6], int orientation,
                        int effect);
 
 } // namespace tintwave

@@ -11,8 +11,8 @@ using namespace tintwave;
 
 namespace {
 
-constexpr int blackToWhite[6] = {0, 0, 0, 255, 255, 255};
-constexpr int startColours[6] = {130, 75, 0, 255, 255, 100};
+constexpr double blackToWhite[6] = {0, 0, 0, 255, 255, 255};
+constexpr double startColours[6] = {130, 75, 0, 255, 255, 100};
 
 // Band colour k of 0..255 over n bands, as a grey.
 ColourValue grey(int k, int n)
@@ -186,7 +186,7 @@ void TestFormBlend::equalColoursFillTheArea()
     QFETCH(int, orientation);
     QFETCH(int, effect);
 
-    const int same[6] = {40, 90, 200, 40, 90, 200};
+    const double same[6] = {40, 90, 200, 40, 90, 200};
     const BoxList boxes = formBlendBoxes(3000, 2000, same, orientation, effect);
     for (const FilledBox &box : boxes)
         QCOMPARE(box.colour, rgb(40, 90, 200));

@@ -114,7 +114,7 @@ BoxList randomBoxes(unsigned seed, int count, double extent)
     return boxes;
 }
 
-const int startColours[6] = {130, 75, 0, 255, 255, 100};
+const double startColours[6] = {130, 75, 0, 255, 255, 100};
 
 // The main window's frame shape, in twips.
 PreviewGeometry mainLayout()
