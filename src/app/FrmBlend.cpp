@@ -273,13 +273,15 @@ void FrmBlend::createControls()
     updateOptionTabStops();
     const std::pair<QRadioButton *, short> options[]
         = {{optHori, Horizontal}, {optVert, Vertical}, {optMirror, Mirrored}, {optLinear, Linear}};
-    for (const auto &[option, setting] : options) {
-        const bool orientation = option->parent() == fraBlend;
-        connect(option, &QRadioButton::toggled, this, [this, orientation, setting](bool checked) {
-            updateOptionTabStops();
-            if (checked)
-                onOptionClicked(orientation, setting);
-        });
+    for (const auto &entry : options) {
+        const short setting = entry.second;
+        const bool orientation = entry.first->parent() == fraBlend;
+        connect(entry.first, &QRadioButton::toggled, this,
+                [this, orientation, setting](bool checked) {
+                    updateOptionTabStops();
+                    if (checked)
+                        onOptionClicked(orientation, setting);
+                });
     }
 
     Shape2 = new ShapeWidget(form);
