@@ -432,7 +432,9 @@ void FrmBlend::Blend()
     fillBoxes(image, boxes, s);
     drawFrame(image, preview.PreviewLeft, preview.PreviewTop, preview.PreviewRight,
               preview.PreviewBottom, 3, rgb(0, 0, 0), s);
-    m_surface->update(previewPixelRect().adjusted(-2, -2, 2, 2));
+    // Only the device pixels of the preview, frame included, are shown anew.
+    m_surface->updateTwips(QRectF(QPointF(preview.PreviewLeft, preview.PreviewTop),
+                                  QPointF(preview.PreviewRight, preview.PreviewBottom)));
     ++m_paintCount;
     updateAccessibleNames();
 }

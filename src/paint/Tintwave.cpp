@@ -1,21 +1,95 @@
 #include "Tintwave.h"
 
-#include "BoxPainter.h"
 #include "FormBlend.h"
+#include "PixelRows.h"
+#include "Rounding.h"
+
+#include <algorithm>
 
 namespace tintwave {
+
+namespace {
+
+// A band channel as BandTable::colour makes it (rounded half to even, kept within 0..255),
+// without a library call for the common values: adding and taking away 1.5 * 2^52 rounds a
+// double below 2^51 to a whole number, halves to even, in the default rounding mode.
+int channelOf(double value)
+{
+    if (value >= 0 && value < 1e9) {
+        const double whole = (value + 6755399441055744.0) - 6755399441055744.0;
+        return std::min(int(whole), 255);
+    }
+    return std::clamp(roundHalfEven(value), 0, 255);
+}
+
+QRgb bandPixel(const FormBandTable &table, int k)
+{
+    const std::size_t i = std::size_t(std::clamp(k, 1, FormBandTable::capacity));
+    return 0xff000000u | (QRgb(channelOf(table.BandRed[i])) << 16)
+        | (QRgb(channelOf(table.BandGreen[i])) << 8) | QRgb(channelOf(table.BandBlue[i]));
+}
+
+} // namespace
+
+BandLine formBlendLine(QSize deviceSize, qreal devicePixelRatio, double pixelsPerTwip,
+                       const double (&channels)[6], int orientation, int effect)
+{
+    if (deviceSize.isEmpty() || !(pixelsPerTwip > 0) || !(devicePixelRatio > 0))
+        return {};
+    const double width = deviceSize.width() / devicePixelRatio / pixelsPerTwip;
+    const double height = deviceSize.height() / devicePixelRatio / pixelsPerTwip;
+    const FormBlendPlan plan = planFormBlend(width, height, channels, orientation, effect);
+    const detail::BandArea &a = plan.area;
+    const FormBandTable &table = *plan.table;
+
+    // Twips to device pixels exactly as fillBoxes maps the boxes' corners.
+    const double scale = pixelsPerTwip * devicePixelRatio;
+    const bool rows = plan.orientation == -1;
+    const int length = rows ? deviceSize.height() : deviceSize.width();
+    const int across = rows ? deviceSize.width() : deviceSize.height();
+    const auto edge = [&](double v, int limit) {
+        return pixels::deviceEdge(scale * v, limit);
+    };
+    const auto span = [&](double from, double to, int limit, int &first, int &last) {
+        first = edge(from, limit);
+        last = edge(to, limit);
+        if (last < first)
+            std::swap(first, last);
+    };
+
+    int acrossFrom = 0;
+    int acrossTo = 0;
+    span(rows ? a.L : a.T, rows ? a.R : a.B, across, acrossFrom, acrossTo);
+    BandLine line(rows, deviceSize, acrossFrom, acrossTo);
+    int from = 0;
+    int to = 0;
+    if (!rows) {
+        span(a.L, a.L + 2 * a.w, length, from, to);
+        line.paint(from, to, bandPixel(table, plan.firstBoxBand()));
+    }
+    detail::forEachBand(a, plan.orientation, plan.effect, [&](double start, double end, int band) {
+        span(start, end, length, from, to);
+        line.paint(from, to, bandPixel(table, band));
+    });
+    line.finish();
+    return line;
+}
 
 void Tintwave(QImage &form, double pixelsPerTwip, double topRed, double topGreen, double topBlue,
               double bottomRed, double bottomGreen, double bottomBlue, int orientation, int effect)
 {
     if (form.isNull() || !(pixelsPerTwip > 0))
         return;
-    const QSizeF logical = form.deviceIndependentSize();
     const double channels[6] = {topRed, topGreen, topBlue, bottomRed, bottomGreen, bottomBlue};
-    fillBoxes(form,
-              formBlendBoxes(logical.width() / pixelsPerTwip, logical.height() / pixelsPerTwip,
-                             channels, orientation, effect),
-              pixelsPerTwip);
+    const BandLine line = formBlendLine(form.size(), form.devicePixelRatio(), pixelsPerTwip,
+                                        channels, orientation, effect);
+    if (pixels::isDirectFormat(form.format())) {
+        line.write(form.bits(), form.bytesPerLine(), form.rect());
+        return;
+    }
+    QImage copy = form.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    line.write(copy.bits(), copy.bytesPerLine(), copy.rect());
+    form = copy.convertToFormat(form.format());
 }
 
 } // namespace tintwave

@@ -1,0 +1,102 @@
+#include "BandLine.h"
+
+#include "PixelRows.h"
+
+#include <algorithm>
+
+namespace tintwave {
+
+BandLine::BandLine(bool rows, QSize size, int acrossFrom, int acrossTo)
+    : m_rows(rows), m_size(size.expandedTo(QSize(0, 0)))
+{
+    const int across = rows ? m_size.width() : m_size.height();
+    m_acrossFrom = std::clamp(acrossFrom, 0, across);
+    m_acrossTo = std::clamp(acrossTo, m_acrossFrom, across);
+    m_pixels.assign(std::size_t(length()), 0);
+    m_painted.assign(std::size_t(length()), 0);
+}
+
+void BandLine::paint(int from, int to, QRgb pixel)
+{
+    from = std::max(from, 0);
+    to = std::min(to, length());
+    if (from >= to)
+        return;
+    std::fill(m_pixels.begin() + from, m_pixels.begin() + to, pixel);
+    std::fill(m_painted.begin() + from, m_painted.begin() + to, 1);
+}
+
+void BandLine::finish()
+{
+    m_runs.clear();
+    m_segments.clear();
+    if (m_acrossFrom >= m_acrossTo)
+        return; // nothing across: nothing painted
+    const int n = length();
+    for (int p = 0; p < n;) {
+        if (!m_painted[std::size_t(p)]) {
+            ++p;
+            continue;
+        }
+        const int segment = p;
+        while (p < n && m_painted[std::size_t(p)]) {
+            const int from = p;
+            const QRgb pixel = m_pixels[std::size_t(p)];
+            while (p < n && m_painted[std::size_t(p)] && m_pixels[std::size_t(p)] == pixel)
+                ++p;
+            m_runs.push_back({from, p, pixel});
+        }
+        m_segments.push_back({segment, p, 0});
+    }
+}
+
+bool BandLine::isPainted(int position) const
+{
+    return position >= 0 && position < length() && m_painted[std::size_t(position)]
+        && m_acrossFrom < m_acrossTo;
+}
+
+bool BandLine::covers(int x, int y) const
+{
+    const int along = m_rows ? y : x;
+    const int across = m_rows ? x : y;
+    return isPainted(along) && across >= m_acrossFrom && across < m_acrossTo;
+}
+
+void BandLine::write(uchar *target, qsizetype bytesPerLine, const QRect &r) const
+{
+    if (r.isEmpty() || m_runs.empty())
+        return;
+    const int left = r.left();
+    const int top = r.top();
+    if (m_rows) {
+        // Runs of rows, each a block of one colour.
+        const int x0 = std::max(left, m_acrossFrom);
+        const int x1 = std::min(r.right() + 1, m_acrossTo);
+        if (x0 >= x1)
+            return;
+        for (const Run &run : m_runs) {
+            const int y0 = std::max(run.from, top);
+            const int y1 = std::min(run.to, r.bottom() + 1);
+            if (y0 < y1)
+                pixels::fillBlock(target, bytesPerLine, r.width(), x0 - left, x1 - left, y0 - top,
+                                  y1 - top, run.pixel);
+        }
+        return;
+    }
+    // Columns: the prepared line copied into every row.
+    const int y0 = std::max(top, m_acrossFrom);
+    const int y1 = std::min(r.bottom() + 1, m_acrossTo);
+    for (const Run &segment : m_segments) {
+        const int x0 = std::max(segment.from, left);
+        const int x1 = std::min(segment.to, r.right() + 1);
+        if (x0 >= x1)
+            continue;
+        const QRgb *from = m_pixels.data() + x0;
+        const std::size_t count = std::size_t(x1 - x0);
+        for (int y = y0; y < y1; ++y)
+            pixels::copy(pixels::line(target, bytesPerLine, y - top) + (x0 - left), from, count);
+    }
+}
+
+} // namespace tintwave
