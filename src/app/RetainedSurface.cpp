@@ -4,6 +4,7 @@
 #include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -50,8 +51,20 @@ QSize RetainedSurface::deviceSize() const
     const QPoint at = isWindow() ? QPoint(0, 0) : mapTo(window(), QPoint(0, 0));
     const int x0 = boundary(at.x() * dpr);
     const int y0 = boundary(at.y() * dpr);
-    const int x1 = boundary((at.x() + width()) * dpr);
-    const int y1 = boundary((at.y() + height()) * dpr);
+    int x1 = boundary((at.x() + width()) * dpr);
+    int y1 = boundary((at.y() + height()) * dpr);
+    // Qt sizes a window's backing store with the window's own ratio, but paints its widgets with
+    // that ratio cut to 16 bits of fraction (1.33 becomes 1.329986...). Where the two round apart
+    // at the window's right or bottom edge, one device column or row belongs to no widget; a
+    // surface that reaches that edge takes it on.
+    const QWindow *handle = window()->windowHandle();
+    const qreal windowDpr = handle ? handle->devicePixelRatio() : dpr;
+    if (std::abs(windowDpr - dpr) < 1e-4) {
+        if (at.x() + width() >= window()->width())
+            x1 = std::max(x1, qRound(window()->width() * windowDpr));
+        if (at.y() + height() >= window()->height())
+            y1 = std::max(y1, qRound(window()->height() * windowDpr));
+    }
     return QSize(std::max(x1 - x0, 1), std::max(y1 - y0, 1));
 }
 
@@ -263,11 +276,24 @@ bool RetainedSurface::paintStraight(QPainter &painter)
     // The surface's first pixel in the backing store, and the pixels Qt lets this paint touch:
     // the region to repaint, already in device pixels.
     const QPoint origin(boundary(t.dx()), boundary(t.dy()));
+    const QPoint clipEnd(boundary(t.dx() + width() * dpr), boundary(t.dy() + height() * dpr));
     QRegion region = engine->systemClip();
     if (region.isEmpty())
-        region = QRect(
-            origin,
-            QPoint(boundary(t.dx() + width() * dpr) - 1, boundary(t.dy() + height() * dpr) - 1));
+        region = QRect(origin, clipEnd - QPoint(1, 1));
+    // The surface's pixels beyond the clip Qt gives it, at the window's edge (see deviceSize()),
+    // go with the rectangles that reach the clip's edge.
+    const QRect surface = QRect(origin, m_image.size()) & target->rect();
+    if (surface.right() >= clipEnd.x() || surface.bottom() >= clipEnd.y()) {
+        QRegion widened;
+        for (QRect r : region) {
+            if (r.right() + 1 == clipEnd.x())
+                r.setRight(std::max(r.right(), surface.right()));
+            if (r.bottom() + 1 == clipEnd.y())
+                r.setBottom(std::max(r.bottom(), surface.bottom()));
+            widened += r;
+        }
+        region = widened;
+    }
     uchar *const bits = target->bits();
     const qsizetype bytesPerLine = target->bytesPerLine();
     for (const QRect &area : region) {

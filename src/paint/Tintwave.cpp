@@ -36,8 +36,12 @@ BandLine formBlendLine(QSize deviceSize, qreal devicePixelRatio, double pixelsPe
 {
     if (deviceSize.isEmpty() || !(pixelsPerTwip > 0) || !(devicePixelRatio > 0))
         return {};
-    const double width = deviceSize.width() / devicePixelRatio / pixelsPerTwip;
-    const double height = deviceSize.height() / devicePixelRatio / pixelsPerTwip;
+    // Whole device pixels times twips per pixel first, then one division by the ratio: an area of
+    // whole twips stays whole (1960 twips at 1.5 is 196 * 15 / 1.5, where 196 / 1.5 / (1 / 15)
+    // gives 1959.9999999999998 and one band fewer).
+    const double twipsPerPixel = 1.0 / pixelsPerTwip;
+    const double width = deviceSize.width() * twipsPerPixel / devicePixelRatio;
+    const double height = deviceSize.height() * twipsPerPixel / devicePixelRatio;
     const FormBlendPlan plan = planFormBlend(width, height, channels, orientation, effect);
     const detail::BandArea &a = plan.area;
     const FormBandTable &table = *plan.table;
