@@ -635,7 +635,9 @@ void TestPainting::tintwaveAtEveryRatio_data()
     // 0 to 255 over 102 rows steps by exactly 2.5; a standing 7.4 starts the bands off whole.
     const QVector<double> greys {0, 0, 0, 255, 255, 255};
     const QVector<double> fraction {7.4, 200, 31, 90, 0.5, 255};
-    for (const auto &[name, dpr] : ratios) {
+    for (const auto &ratio : ratios) {
+        const char *name = ratio.first;
+        const double dpr = ratio.second;
         // The mini window's area, an odd size, and (at the two ratios that showed seams) the
         // sample window at 800 x 500 and one pixel more.
         std::vector<QSize> logical {{116, 42}, {317, 93}, {31, 17}};
@@ -701,14 +703,16 @@ void TestPainting::previewAtEveryRatio_data()
     QTest::addColumn<int>("effect");
     QTest::addColumn<qreal>("dpr");
     QTest::addColumn<QImage::Format>("format");
-    for (const auto &[name, dpr] : ratios)
+    for (const auto &ratio : ratios) {
+        const double dpr = ratio.second;
         for (const QImage::Format format :
              {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied})
             addFourCases(
                 qPrintable(QStringLiteral("dpr %1, %2")
-                               .arg(QLatin1String(name))
+                               .arg(QLatin1String(ratio.first))
                                .arg(format == QImage::Format_RGB32 ? "RGB32" : "ARGB32PM")),
                 [=](QTestData &row) { row << dpr << format; });
+    }
 }
 
 void TestPainting::previewAtEveryRatio()
