@@ -50,18 +50,21 @@ void fillEach(QImage &image, const std::vector<PixelBox> &boxes)
 {
     uchar *const bits = image.bits();
     const qsizetype bytesPerLine = image.bytesPerLine();
+    const int width = image.width();
     for (const PixelBox &r : boxes)
-        pixels::fillBlock(bits, bytesPerLine, image.width(), r.x0, r.x1, r.y0, r.y1, r.pixel);
+        pixels::fillBlock(bits, bytesPerLine, width, r.x0, r.x1, r.y0, r.y1, r.pixel);
 }
 
 // The boxes mapped to pixels once, empty ones dropped.
 std::vector<PixelBox> mapBoxes(const QImage &image, const BoxList &boxes, double pixelsPerTwip)
 {
     const double scale = deviceScale(image, pixelsPerTwip);
+    const int width = image.width();
+    const int height = image.height();
     std::vector<PixelBox> mapped;
     mapped.reserve(boxes.size());
     for (const FilledBox &box : boxes) {
-        const PixelBox r = pixelsOf(box, scale, image.width(), image.height());
+        const PixelBox r = pixelsOf(box, scale, width, height);
         if (!r.isEmpty())
             mapped.push_back(r);
     }
@@ -72,25 +75,20 @@ void fillMapped(QImage &image, const std::vector<PixelBox> &boxes)
 {
     if (boxes.empty())
         return;
-    // Boxes that all cover the same columns (rows of a vertical blend) or the same rows (columns
-    // of a horizontal one) are one line of pixels repeated: painted box by box on the line, then
-    // written out as blocks of rows or as the line copied into every row. Painting each column
-    // on each row would cost several times a fill of the whole image.
-    bool sameColumns = true;
-    bool sameRows = true;
-    for (const PixelBox &r : boxes) {
-        sameColumns = sameColumns && r.x0 == boxes.front().x0 && r.x1 == boxes.front().x1;
-        sameRows = sameRows && r.y0 == boxes.front().y0 && r.y1 == boxes.front().y1;
-    }
-    if (!sameColumns && !sameRows) {
+    // Boxes that all cover the same rows (the columns of a horizontal blend) are one line of
+    // pixels repeated: painted box by box on the line, then the line is copied into every row.
+    // Painting each column on each row would cost several times a fill of the whole image. Rows
+    // (a vertical blend) are blocks of whole lines already and go box by box.
+    const bool sameRows = std::all_of(boxes.begin(), boxes.end(), [&](const PixelBox &r) {
+        return r.y0 == boxes.front().y0 && r.y1 == boxes.front().y1;
+    });
+    if (!sameRows || boxes.size() == 1) {
         fillEach(image, boxes);
         return;
     }
-    const bool rows = sameColumns;
-    const PixelBox &first = boxes.front();
-    BandLine line(rows, image.size(), rows ? first.x0 : first.y0, rows ? first.x1 : first.y1);
+    BandLine line(false, image.size(), boxes.front().y0, boxes.front().y1);
     for (const PixelBox &r : boxes)
-        line.paint(rows ? r.y0 : r.x0, rows ? r.y1 : r.x1, r.pixel);
+        line.paint(r.x0, r.x1, r.pixel);
     line.finish();
     line.write(image.bits(), image.bytesPerLine(), image.rect());
 }

@@ -5,10 +5,12 @@
 #include <QImage>
 #include <QRgb>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <cwchar>
 
 #include "Colour.h"
 
@@ -65,9 +67,10 @@ inline bool isDirectFormat(QImage::Format format)
         || format == QImage::Format_ARGB32_Premultiplied;
 }
 
-// Sets `count` pixels to `pixel`. The pixel repeated to 64 bits is stored with the string
-// instruction where there is one, which runs at memset speed; a colour whose four bytes are
-// equal goes to memset itself. Short spans take a plain loop.
+// Sets `count` pixels to `pixel`. A long run (a block of whole rows) stores the pixel repeated to
+// 64 bits with the string instruction where there is one, which runs at memset speed; shorter
+// runs go to the C library's wmemset, whose vector loop starts faster; a colour whose four bytes
+// are equal goes to memset itself.
 inline void fill(QRgb *span, std::size_t count, QRgb pixel)
 {
     if (count < 16) {
@@ -79,22 +82,28 @@ inline void fill(QRgb *span, std::size_t count, QRgb pixel)
         std::memset(span, int(pixel & 0xff), count * sizeof(QRgb));
         return;
     }
-    if (reinterpret_cast<std::uintptr_t>(span) & 7) {
-        *span++ = pixel;
-        --count;
-    }
-    const std::uint64_t pattern = (std::uint64_t(pixel) << 32) | pixel;
-    std::size_t words = count / 2;
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-    void *destination = span;
-    asm volatile("rep stosq" : "+D"(destination), "+c"(words) : "a"(pattern) : "memory");
-#else
-    std::uint64_t *out = reinterpret_cast<std::uint64_t *>(span);
-    for (std::size_t i = 0; i < words; ++i)
-        out[i] = pattern;
+    if (count >= 16384) {
+        if (reinterpret_cast<std::uintptr_t>(span) & 7) {
+            *span++ = pixel;
+            --count;
+        }
+        const std::uint64_t pattern = (std::uint64_t(pixel) << 32) | pixel;
+        std::size_t words = count / 2;
+        void *destination = span;
+        asm volatile("rep stosq" : "+D"(destination), "+c"(words) : "a"(pattern) : "memory");
+        if (count & 1)
+            span[count - 1] = pixel;
+        return;
+    }
 #endif
-    if (count & 1)
-        span[count - 1] = pixel;
+    if constexpr (sizeof(wchar_t) == sizeof(QRgb)) {
+        wchar_t w;
+        std::memcpy(&w, &pixel, sizeof w);
+        std::wmemset(reinterpret_cast<wchar_t *>(span), w, count);
+    } else {
+        std::fill(span, span + count, pixel);
+    }
 }
 
 inline void copy(QRgb *to, const QRgb *from, std::size_t count)
