@@ -13,17 +13,6 @@ BandLine::BandLine(bool rows, QSize size, int acrossFrom, int acrossTo)
     m_acrossFrom = std::clamp(acrossFrom, 0, across);
     m_acrossTo = std::clamp(acrossTo, m_acrossFrom, across);
     m_pixels.assign(std::size_t(length()), 0);
-    m_painted.assign(std::size_t(length()), 0);
-}
-
-void BandLine::paint(int from, int to, QRgb pixel)
-{
-    from = std::max(from, 0);
-    to = std::min(to, length());
-    if (from >= to)
-        return;
-    std::fill(m_pixels.begin() + from, m_pixels.begin() + to, pixel);
-    std::fill(m_painted.begin() + from, m_painted.begin() + to, 1);
 }
 
 void BandLine::finish()
@@ -33,16 +22,17 @@ void BandLine::finish()
     if (m_acrossFrom >= m_acrossTo)
         return; // nothing across: nothing painted
     const int n = length();
+    const QRgb *const pixels = m_pixels.data();
     for (int p = 0; p < n;) {
-        if (!m_painted[std::size_t(p)]) {
+        if (!pixels[p]) {
             ++p;
             continue;
         }
         const int segment = p;
-        while (p < n && m_painted[std::size_t(p)]) {
+        while (p < n && pixels[p]) {
             const int from = p;
-            const QRgb pixel = m_pixels[std::size_t(p)];
-            while (p < n && m_painted[std::size_t(p)] && m_pixels[std::size_t(p)] == pixel)
+            const QRgb pixel = pixels[p];
+            while (p < n && pixels[p] == pixel)
                 ++p;
             m_runs.push_back({from, p, pixel});
         }
@@ -52,7 +42,7 @@ void BandLine::finish()
 
 bool BandLine::isPainted(int position) const
 {
-    return position >= 0 && position < length() && m_painted[std::size_t(position)]
+    return position >= 0 && position < length() && m_pixels[std::size_t(position)] != 0
         && m_acrossFrom < m_acrossTo;
 }
 

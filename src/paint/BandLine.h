@@ -30,8 +30,14 @@ public:
     BandLine(bool rows, QSize size, int acrossFrom, int acrossTo);
 
     // Paints positions from <= p < to along the line (clipped to the area), over what an earlier
-    // call painted. Call finish() after the last one.
-    void paint(int from, int to, QRgb pixel);
+    // call painted, in an opaque pixel (alpha 255). Call finish() after the last one.
+    void paint(int from, int to, QRgb pixel)
+    {
+        from = from < 0 ? 0 : from;
+        to = to > int(m_pixels.size()) ? int(m_pixels.size()) : to;
+        for (int p = from; p < to; ++p)
+            m_pixels[std::size_t(p)] = pixel;
+    }
     void finish();
 
     bool isNull() const { return m_size.isEmpty(); }
@@ -59,8 +65,8 @@ private:
     QSize m_size;
     int m_acrossFrom = 0;
     int m_acrossTo = 0;
-    std::vector<QRgb> m_pixels; // one a position along the line
-    std::vector<unsigned char> m_painted;
+    // One a position along the line; 0 (no opaque pixel is 0) where nothing is painted.
+    std::vector<QRgb> m_pixels;
     std::vector<Run> m_runs;
     // Painted positions back to back: the runs merged whatever their colour.
     std::vector<Run> m_segments;

@@ -4,29 +4,46 @@
 #include "PixelRows.h"
 #include "Rounding.h"
 
+#if defined(__SSE2__)
+#    include <emmintrin.h>
+#endif
+
 #include <algorithm>
+#include <limits>
+#include <vector>
 
 namespace tintwave {
 
 namespace {
 
-// A band channel as BandTable::colour makes it (rounded half to even, kept within 0..255),
-// without a library call for the common values: adding and taking away 1.5 * 2^52 rounds a
-// double below 2^51 to a whole number, halves to even, in the default rounding mode.
+// A band channel as BandTable::colour makes it (rounded half to even, kept within 0..255), without
+// a library call: converting a double to an integer rounds in the current rounding mode, which the
+// program never leaves (to nearest, halves to even). Below 0 (or NaN) gives 0, 255 and above 255.
 int channelOf(double value)
 {
-    if (value >= 0 && value < 1e9) {
-        const double whole = (value + 6755399441055744.0) - 6755399441055744.0;
-        return std::min(int(whole), 255);
-    }
-    return std::clamp(roundHalfEven(value), 0, 255);
+    if (value >= 255)
+        return 255;
+    if (!(value > 0))
+        return 0;
+#if defined(__SSE2__)
+    return _mm_cvtsd_si32(_mm_set_sd(value));
+#else
+    // Adding and taking away 1.5 * 2^52 rounds a double below 2^51 to a whole number, halves to
+    // even, in the default rounding mode.
+    return int((value + 6755399441055744.0) - 6755399441055744.0);
+#endif
 }
 
-QRgb bandPixel(const FormBandTable &table, int k)
+// The pixels of bands 1 to n, worked out once, in a loop without branches: band k is entry k.
+void bandPixels(const FormBandTable &table, int n, std::vector<QRgb> &pixels)
 {
-    const std::size_t i = std::size_t(std::clamp(k, 1, FormBandTable::capacity));
-    return 0xff000000u | (QRgb(channelOf(table.BandRed[i])) << 16)
-        | (QRgb(channelOf(table.BandGreen[i])) << 8) | QRgb(channelOf(table.BandBlue[i]));
+    pixels.resize(std::size_t(n) + 1);
+    pixels[0] = 0;
+    for (int k = 1; k <= n; ++k)
+        pixels[std::size_t(k)] = 0xff000000u
+            | (QRgb(channelOf(table.BandRed[std::size_t(k)])) << 16)
+            | (QRgb(channelOf(table.BandGreen[std::size_t(k)])) << 8)
+            | QRgb(channelOf(table.BandBlue[std::size_t(k)]));
 }
 
 } // namespace
@@ -65,15 +82,33 @@ BandLine formBlendLine(QSize deviceSize, qreal devicePixelRatio, double pixelsPe
     int acrossTo = 0;
     span(rows ? a.L : a.T, rows ? a.R : a.B, across, acrossFrom, acrossTo);
     BandLine line(rows, deviceSize, acrossFrom, acrossTo);
+    // Bands 1 to n are the ones the cases paint; a stray number reads the nearest end, as the
+    // band table does.
+    const int n = rows ? a.M : a.C;
+    std::vector<QRgb> pixels;
+    bandPixels(table, n, pixels);
+    const auto bandPixel = [&](int k) {
+        return pixels[std::size_t(std::clamp(k, 1, n))];
+    };
     int from = 0;
     int to = 0;
     if (!rows) {
         span(a.L, a.L + 2 * a.w, length, from, to);
-        line.paint(from, to, bandPixel(table, plan.firstBoxBand()));
+        line.paint(from, to, bandPixel(plan.firstBoxBand()));
     }
+    // Neighbouring bands share an edge: one band's end is usually the next one's start, so the
+    // last mapped edge is kept. A band that covers no pixel needs no colour.
+    double lastEnd = std::numeric_limits<double>::quiet_NaN();
+    int lastEdge = 0;
     detail::forEachBand(a, plan.orientation, plan.effect, [&](double start, double end, int band) {
-        span(start, end, length, from, to);
-        line.paint(from, to, bandPixel(table, band));
+        from = start == lastEnd ? lastEdge : edge(start, length);
+        to = edge(end, length);
+        lastEnd = end;
+        lastEdge = to;
+        if (to < from)
+            std::swap(from, to);
+        if (from < to)
+            line.paint(from, to, bandPixel(band));
     });
     line.finish();
     return line;
