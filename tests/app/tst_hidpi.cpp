@@ -9,6 +9,7 @@
 // what the paint event gives a grab of the surface, and (under Qt's scaling) the window's backing
 // store, which is what the screen shows.
 #include <QBackingStore>
+#include <QDir>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
@@ -331,6 +332,8 @@ class tst_HiDpi : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase();
+    // First, before any window of the suite has painted.
+    void paintingStartsNoThreads();
     void mainWindowKeepsItsProportions();
     void previewHasNoSeams_data();
     void previewHasNoSeams();
@@ -645,6 +648,40 @@ void tst_HiDpi::secondaryWindowsCoverTheirArea()
             bare += QColor(image.pixel(x, y)) == background;
     QCOMPARE(bare, 0);
     QCOMPARE(sample->Label1->geometry(), QRect(7, 6, 89, 43));
+    sample->mnuExit->trigger();
+}
+
+void tst_HiDpi::paintingStartsNoThreads()
+{
+    // Qt spreads large image copies over a pool of threads; the surfaces copy their own pixels,
+    // one rectangle of the region at a time, and start none.
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    if (!tasks.exists())
+        QSKIP("no /proc/self/task to count threads in");
+    // At other ratios Qt's own line edits start the pool for their antialiased frames.
+    if (ratio() != 1)
+        QSKIP("counted at a pixel ratio of 1 only");
+    const auto threads = [&] {
+        return tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
+    };
+    const auto before = threads();
+    AppFixture f;
+    QVERIFY(f.start());
+    FrmBlend &w = *f.window;
+    PaintWatch watch(w.surface());
+    for (int i = 0; i < 8; ++i) {
+        w.mnuFav[i]->trigger();
+        QVERIFY(watch.waitForPaint());
+    }
+    QTest::mouseClick(w.cmdReg, Qt::LeftButton);
+    frmSmpl *sample = w.sampleWindow();
+    QVERIFY(sample);
+    PaintWatch sampleWatch(sample->surface());
+    sample->resize(1200, 900);
+    QVERIFY(sampleWatch.waitForPaint());
+    sample->surface()->update();
+    QVERIFY(sampleWatch.waitForPaint());
+    QCOMPARE(threads(), before);
     sample->mnuExit->trigger();
 }
 
