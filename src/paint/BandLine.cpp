@@ -19,6 +19,7 @@ void BandLine::finish()
 {
     m_runs.clear();
     m_segments.clear();
+    m_runs.reserve(std::size_t(length()) / 2 + 1);
     if (m_acrossFrom >= m_acrossTo)
         return; // nothing across: nothing painted
     const int n = length();
