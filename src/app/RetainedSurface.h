@@ -3,14 +3,17 @@
 //
 // Twips and device pixels. The surface's device pixels are the pixels of the window's backing
 // store that the widget covers: with its top left corner at (x, y) logical pixels in its window,
-// its width w and the device pixel ratio r, columns round(x r) to round((x + w) r), exclusive, a
-// half rounding up (and likewise for rows). That is also how Qt turns a widget's rectangle into
-// the backing store pixels it paints, so the surface has exactly one pixel for every pixel of the
-// window it is responsible for, at any ratio. Surface column i is the i-th of them, and a twip
-// coordinate t lies at t * pixelsPerTwip() * r device pixels from the surface's first column;
-// a box from twip a to twip b covers the columns whose centres lie in (a, b] in those units (see
-// BoxPainter.h). A form blend's drawing area is the whole surface: its size in twips is the
-// number of device pixels divided by r and by pixelsPerTwip().
+// its width w and the device pixel ratio r (the widget's, which Qt keeps to 16 bits of fraction),
+// columns floor(x r + 1/2) to floor((x + w) r + 1/2), exclusive, and likewise for rows. That is
+// how Qt turns a widget's rectangle into the backing store pixels it repaints, so the surface has
+// exactly one pixel for every pixel of the window it is responsible for, at any ratio; where the
+// surface reaches the window's right or bottom edge it also takes the backing store's last column
+// or row where the window's own ratio (the unrounded scale factor, which sizes the backing store)
+// rounds one pixel further. Surface column i is the i-th of them, and a twip coordinate t lies at
+// t * pixelsPerTwip() * r device pixels from the surface's first column; a box from twip a to
+// twip b covers the columns whose centres lie in (a, b] in those units (BoxPainter.h has the
+// rule's details). A form blend's drawing area is the whole surface: W device pixels are
+// W / pixelsPerTwip() / r twips.
 //
 // Holding it. The surface is an image of that size. A form blend painted over the whole surface
 // (paintFormBlend) is kept as one line of pixels along the blend's direction instead, on top of
