@@ -345,6 +345,7 @@ private Q_SLOTS:
     void sampleWindowAfterResizes_data();
     void sampleWindowAfterResizes();
     void secondaryWindowsCoverTheirArea();
+    void paintingThroughQPainterKeepsThePixels();
 };
 
 void tst_HiDpi::initTestCase()
@@ -683,6 +684,32 @@ void tst_HiDpi::paintingStartsNoThreads()
     QVERIFY(sampleWatch.waitForPaint());
     QCOMPARE(threads(), before);
     sample->mnuExit->trigger();
+}
+
+void tst_HiDpi::paintingThroughQPainterKeepsThePixels()
+{
+    // A paint device that is no 32-bit image (here a 24-bit one) gets each rectangle as an exact
+    // copy of the surface's pixels, which QPainter puts where they belong.
+    AppFixture f;
+    QVERIFY(f.start());
+    FrmBlend &w = *f.window;
+    w.mnuFav[2]->trigger();
+    QTest::mouseClick(w.cmdHide, Qt::LeftButton);
+    frmHide *mini = w.miniWindow();
+    QVERIFY(mini);
+    for (RetainedSurface *surface : {w.surface(), mini->surface()}) {
+        const QImage expected = surface->image().convertToFormat(QImage::Format_RGB32);
+        QImage target(expected.size(), QImage::Format_RGB888);
+        target.setDevicePixelRatio(expected.devicePixelRatio());
+        target.fill(Qt::white);
+        surface->render(&target, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+        const QImage shown = target.convertToFormat(QImage::Format_RGB32);
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                QVERIFY2(shown.pixel(x, y) == expected.pixel(x, y),
+                         qPrintable(QStringLiteral("pixel %1, %2").arg(x).arg(y)));
+    }
+    mini->cmdMenu->click();
 }
 
 QTEST_MAIN(tst_HiDpi)
