@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <numeric>
@@ -132,6 +133,26 @@ void runSize(int width, int height, QImage::Format format, int runs)
                      c.orientation, c.effect);
         }));
         methods.back().gradient = int(gradientAt[i]);
+    }
+
+    // Where the routine's time goes: building its line of pixels alone, and writing a line built
+    // beforehand into the image alone.
+    const double channels[6] = {Top[0], Top[1], Top[2], Bottom[0], Bottom[1], Bottom[2]};
+    std::vector<BandLine> lines;
+    for (const Case &c : Cases)
+        lines.push_back(
+            formBlendLine(image.size(), 1.0, PixelsPerTwip, channels, c.orientation, c.effect));
+    for (std::size_t i = 0; i < std::size(Cases); ++i) {
+        const Case c = Cases[i];
+        add(std::string("  its line alone, ") + c.name, [&image, &channels, c] {
+            const BandLine line = formBlendLine(image.size(), 1.0, PixelsPerTwip, channels,
+                                                c.orientation, c.effect);
+            if (line.isNull())
+                std::abort();
+        });
+        add(std::string("  its write alone, ") + c.name, [&image, &lines, i] {
+            lines[i].write(image.bits(), image.bytesPerLine(), image.rect());
+        });
     }
 
     for (Method &m : methods) // page in the image and the code

@@ -19,23 +19,31 @@ void BandLine::finish()
 {
     m_runs.clear();
     m_segments.clear();
-    m_runs.reserve(std::size_t(length()) / 2 + 1);
     if (m_acrossFrom >= m_acrossTo)
         return; // nothing across: nothing painted
     const int n = length();
     const QRgb *const pixels = m_pixels.data();
+    if (m_rows)
+        m_runs.reserve(std::size_t(n) / 2 + 1);
     for (int p = 0; p < n;) {
         if (!pixels[p]) {
             ++p;
             continue;
         }
         const int segment = p;
-        while (p < n && pixels[p]) {
-            const int from = p;
-            const QRgb pixel = pixels[p];
-            while (p < n && pixels[p] == pixel)
+        if (m_rows) {
+            // Rows are written run by run, a block of one colour each.
+            while (p < n && pixels[p]) {
+                const int from = p;
+                const QRgb pixel = pixels[p];
+                while (p < n && pixels[p] == pixel)
+                    ++p;
+                m_runs.push_back({from, p, pixel});
+            }
+        } else {
+            // Columns are written as the line itself, stretch by stretch.
+            while (p < n && pixels[p])
                 ++p;
-            m_runs.push_back({from, p, pixel});
         }
         m_segments.push_back({segment, p, 0});
     }
@@ -56,7 +64,7 @@ bool BandLine::covers(int x, int y) const
 
 void BandLine::write(uchar *target, qsizetype bytesPerLine, const QRect &r) const
 {
-    if (r.isEmpty() || m_runs.empty())
+    if (r.isEmpty() || m_segments.empty())
         return;
     const int left = r.left();
     const int top = r.top();

@@ -46,7 +46,8 @@ public:
     int length() const { return m_rows ? m_size.height() : m_size.width(); }
     int acrossFrom() const { return m_acrossFrom; }
     int acrossTo() const { return m_acrossTo; }
-    // In order; positions between runs are not painted.
+    // A line of rows as runs of one colour, in order; positions between runs are not painted. (A
+    // line of columns is written as it is and keeps no runs.)
     const std::vector<Run> &runs() const { return m_runs; }
     // The painted positions as stretches back to back, whatever their colours (pixel unused).
     const std::vector<Run> &segments() const { return m_segments; }

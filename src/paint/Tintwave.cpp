@@ -34,12 +34,32 @@ int channelOf(double value)
 #endif
 }
 
-// The pixels of bands 1 to n, worked out once, in a loop without branches: band k is entry k.
+// The pixels of bands 1 to n, worked out once: band k is entry k.
 void bandPixels(const FormBandTable &table, int n, std::vector<QRgb> &pixels)
 {
-    pixels.resize(std::size_t(n) + 1);
+    pixels.resize(std::size_t(n) + 2);
     pixels[0] = 0;
-    for (int k = 1; k <= n; ++k)
+    int k = 1;
+#if defined(__SSE2__)
+    // Two bands at a time: each channel kept within 0..255 (NaN becomes 0), then converted,
+    // which rounds halves to even in the current rounding mode, as channelOf does.
+    const __m128d zero = _mm_setzero_pd();
+    const __m128d top = _mm_set1_pd(255.0);
+    const auto channels = [&](const double *values) {
+        const __m128d v = _mm_min_pd(_mm_max_pd(_mm_loadu_pd(values), zero), top);
+        return _mm_cvtpd_epi32(v);
+    };
+    for (; k + 1 <= n; k += 2) {
+        const __m128i red = channels(table.BandRed.data() + k);
+        const __m128i green = channels(table.BandGreen.data() + k);
+        const __m128i blue = channels(table.BandBlue.data() + k);
+        const __m128i pixel
+            = _mm_or_si128(_mm_or_si128(_mm_slli_epi32(red, 16), _mm_slli_epi32(green, 8)),
+                           _mm_or_si128(blue, _mm_set1_epi32(int(0xff000000u))));
+        _mm_storel_epi64(reinterpret_cast<__m128i *>(pixels.data() + k), pixel);
+    }
+#endif
+    for (; k <= n; ++k)
         pixels[std::size_t(k)] = 0xff000000u
             | (QRgb(channelOf(table.BandRed[std::size_t(k)])) << 16)
             | (QRgb(channelOf(table.BandGreen[std::size_t(k)])) << 8)
