@@ -10,10 +10,9 @@
 
 #include <memory>
 
-#include "BoxPainter.h"
+#include "BlendOracle.h"
 #include "ChannelEdit.h"
 #include "FrmBlend.h"
-#include "PreviewRenderer.h"
 #include "RetainedSurface.h"
 
 namespace tintwave::testing {
@@ -63,39 +62,30 @@ public:
             window->scrollBar(i / 3, i % 3)->setValue(v[i]);
     }
 
-    // The preview as the retained surface holds it, and as the blend of the scroll bars and
-    // settings must look: each pixel the colour of the last box that covers it.
+    // The surface as the window holds it, and the judge of what it must show: the blend of the
+    // scroll bars and settings, worked out apart from the program.
     QImage surfaceImage() const { return window->surface()->image(); }
-    QImage expectedPreview() const
+    oracle::PreviewOracle expectedPreview() const
     {
-        PreviewRenderer renderer;
-        const BoxList boxes
-            = renderer.render(window->preview, values(), window->Orientation, window->Effect);
-        // A colour no blend here produces: any pixel left unpainted shows up as a mismatch.
-        QImage image(surfaceImage().size(), QImage::Format_RGB32);
-        image.setDevicePixelRatio(surfaceImage().devicePixelRatio());
-        image.fill(QColor(1, 2, 3));
-        fillBoxes(image, boxes, window->surface()->pixelsPerTwip());
-        const auto &g = window->preview;
-        drawFrame(image, g.PreviewLeft, g.PreviewTop, g.PreviewRight, g.PreviewBottom, 3,
-                  rgb(0, 0, 0), window->surface()->pixelsPerTwip());
-        return image;
+        return oracle::PreviewOracle(values(), window->Orientation, window->Effect,
+                                     oracle::ratioOf(surfaceImage().devicePixelRatio()));
     }
+    // What an unpainted pixel of the surface shows: the window's background.
+    QRgb background() const { return window->surface()->palette().color(QPalette::Window).rgb(); }
 
-    // Pixels inside the 3-pixel frame of the preview that differ from the expected blend.
+    // Pixels of the whole surface that differ from what the blend must look like: inside the
+    // frame, the frame itself, and everything around it, which must keep the background. The
+    // first is described in lastMismatch.
     int previewMismatches() const
     {
         const QImage actual = surfaceImage();
-        const QImage expected = expectedPreview();
-        const QRect inner = window->previewPixelRect().adjusted(3, 3, -3, -3);
-        const qreal dpr = actual.devicePixelRatio();
-        const QRect device((inner.topLeft() * dpr), (inner.size() * dpr));
-        int bad = 0;
-        for (int y = device.top(); y <= device.bottom(); ++y)
-            for (int x = device.left(); x <= device.right(); ++x)
-                bad += actual.pixel(x, y) != expected.pixel(x, y);
+        oracle::Mismatch first;
+        const int bad = oracle::countMismatches(actual, expectedPreview(), background(), 0, 0,
+                                                actual.width(), actual.height(), &first);
+        lastMismatch = bad ? QString::fromStdString(oracle::describe(first)) : QString();
         return bad;
     }
+    mutable QString lastMismatch;
 
     std::unique_ptr<FrmBlend> window;
     std::vector<Message> messages;

@@ -31,7 +31,7 @@ void verifyInStep(const AppFixture &f)
     const QStringList t = f.texts();
     for (int i = 0; i < 6; ++i)
         QCOMPARE(t[i], QString::number(v[i]));
-    QCOMPARE(f.previewMismatches(), 0);
+    QVERIFY2(f.previewMismatches() == 0, qPrintable(f.lastMismatch));
 }
 
 } // namespace

@@ -92,7 +92,7 @@ void tst_Commands::favorite()
     QCOMPARE(w.paintCount(), painted + 1);
     QVERIFY(!w.PresetHold);
     QVERIFY(f.messages.empty());
-    QCOMPARE(f.previewMismatches(), 0);
+    QVERIFY2(f.previewMismatches() == 0, qPrintable(f.lastMismatch));
 }
 
 void tst_Commands::favoriteAlreadyShownMovesNothing()
@@ -142,7 +142,7 @@ void tst_Commands::reverseTwiceRestores()
     QCOMPARE(f.values(), (std::array<int, 6> {255, 255, 100, 130, 75, 0}));
     QCOMPARE(w.paintCount(), painted + 1);
     QCOMPARE(f.texts(), QStringList({"255", "255", "100", "130", "75", "0"}));
-    QCOMPARE(f.previewMismatches(), 0);
+    QVERIFY2(f.previewMismatches() == 0, qPrintable(f.lastMismatch));
     painted = w.paintCount();
     QTest::mouseClick(w.cmdReverse, Qt::LeftButton);
     QCOMPARE(f.values(), (std::array<int, 6> {130, 75, 0, 255, 255, 100}));
@@ -208,7 +208,7 @@ void tst_Commands::randomizeDrawsSixInOrder()
     QVERIFY(f.messages.empty());
     QVERIFY(!w.PresetHold);
     QCOMPARE(w.BlendHold, short(0));
-    QCOMPARE(f.previewMismatches(), 0);
+    QVERIFY2(f.previewMismatches() == 0, qPrintable(f.lastMismatch));
     QTest::mouseClick(w.cmdRandom, Qt::LeftButton);
     QCOMPARE(draws, 12);
     QCOMPARE(reseeds, 2);

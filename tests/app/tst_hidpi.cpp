@@ -65,7 +65,7 @@ void tst_HiDpi::previewHasNoSeams()
     AppFixture f;
     QVERIFY(f.start());
     f.window->mnuFav[favorite]->trigger();
-    QCOMPARE(f.previewMismatches(), 0);
+    QVERIFY2(f.previewMismatches() == 0, qPrintable(f.lastMismatch));
     // No pixel inside the frame keeps the window's background.
     const QImage image = f.surfaceImage();
     const QColor background = f.window->surface()->palette().color(QPalette::Window);

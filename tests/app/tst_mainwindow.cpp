@@ -244,14 +244,15 @@ void tst_MainWindow::previewPixels()
     QCOMPARE(w.Orientation, short(horizontal ? 1 : -1));
     QCOMPARE(w.Effect, short(mirrored ? 1 : -1));
     QCOMPARE(w.paintCount(), before + int(horizontal) + int(!mirrored));
-    QCOMPARE(f.previewMismatches(), 0);
+    QVERIFY2(f.previewMismatches() == 0, qPrintable(f.lastMismatch));
     // The same on screen: the window's own rendering of its surface and shapes.
     const QImage shown = w.surface()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const QImage expected = f.expectedPreview();
+    const oracle::PreviewOracle expected = f.expectedPreview();
     const QRect inner = w.previewPixelRect().adjusted(3, 3, -3, -3);
     for (int y = inner.top(); y <= inner.bottom(); y += 7)
         for (int x = inner.left(); x <= inner.right(); x += 5)
-            QCOMPARE(QColor(shown.pixel(x, y)), QColor(expected.pixel(x, y)));
+            QVERIFY2(expected.at(x, y).accepts(shown.pixel(x, y), f.background()),
+                     qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
     // The frame is black, three pixels wide.
     const QRect outer = w.previewPixelRect();
     for (int i = 0; i < 3; ++i)
