@@ -16,48 +16,17 @@
 #include <random>
 #include <vector>
 
+#include "ExpectedTables.h"
+
 namespace tintwave::testing::randomuse {
 
-// ---- The blends and colours the commands must produce (independent of the program's tables) ---
+// The blends and colours the commands must produce: ExpectedFavorites and ExpectedWells, the
+// tests' own tables.
 
-struct FavoriteBlend
-{
-    std::array<int, 6> channels; // top red, green, blue, bottom red, green, blue
-    short orientation; // 1 horizontal, -1 vertical
-    short effect; // 1 mirrored, -1 linear
-};
-
-inline constexpr std::array<FavoriteBlend, 8> FavoriteBlends {{
-    {{130, 75, 0, 255, 255, 100}, -1, 1}, // Gold Bar
-    {{225, 114, 162, 95, 108, 233}, -1, -1}, // Morning Ocean
-    {{62, 0, 123, 245, 15, 122}, 1, 1}, // Rose Cylinder
-    {{135, 0, 255, 255, 255, 163}, -1, -1}, // Sunset
-    {{140, 255, 190, 0, 25, 25}, -1, -1}, // Green Meadow
-    {{255, 128, 0, 255, 0, 255}, -1, -1}, // Citrus
-    {{50, 50, 50, 255, 255, 255}, -1, 1}, // Metal Bar
-    {{238, 253, 131, 79, 130, 19}, -1, -1}, // Lemon Lime
-}};
-
-// The colour a click on each well applies (not the colour it shows).
-inline constexpr std::array<std::array<int, 3>, 48> WellApplied {{
-    {255, 180, 180}, {255, 200, 150}, {255, 255, 200}, {165, 255, 165}, // 0-3
-    {185, 255, 255}, {200, 200, 255}, {255, 200, 255}, {255, 255, 255}, // 4-7
-    {255, 140, 140}, {255, 175, 125}, {255, 255, 100}, {80, 255, 80}, // 8-11
-    {90, 255, 255},  {100, 100, 255}, {255, 100, 255}, {200, 200, 200}, // 12-15
-    {255, 0, 0},     {255, 128, 0},   {255, 255, 0},   {0, 255, 0}, // 16-19
-    {0, 255, 255},   {0, 0, 255},     {255, 0, 255},   {150, 150, 150}, // 20-23
-    {200, 0, 0},     {180, 50, 0},    {200, 200, 0},   {0, 200, 0}, // 24-27
-    {0, 200, 200},   {0, 0, 200},     {200, 0, 200},   {100, 100, 100}, // 28-31
-    {150, 0, 0},     {130, 75, 0},    {150, 150, 0},   {0, 150, 0}, // 32-35
-    {0, 150, 150},   {0, 0, 150},     {150, 0, 150},   {50, 50, 50}, // 36-39
-    {75, 0, 0},      {50, 25, 0},     {75, 75, 0},     {0, 75, 0}, // 40-43
-    {0, 75, 75},     {0, 0, 75},      {75, 0, 75},     {0, 0, 0}, // 44-47
-}};
-
-inline const char *const BoxNames[6] = {"Rnum(0)", "Gnum(0)", "Bnum(0)",
-                                        "Rnum(1)", "Gnum(1)", "Bnum(1)"};
-inline const char *const BarNames[6] = {"SRed(0)", "SGreen(0)", "SBlue(0)",
-                                        "SRed(1)", "SGreen(1)", "SBlue(1)"};
+inline const char *const BoxNames[6]
+    = {"Rnum(0)", "Gnum(0)", "Bnum(0)", "Rnum(1)", "Gnum(1)", "Bnum(1)"};
+inline const char *const BarNames[6]
+    = {"SRed(0)", "SGreen(0)", "SBlue(0)", "SRed(1)", "SGreen(1)", "SBlue(1)"};
 inline const char *const OptionNames[4] = {"optVert", "optHori", "optLinear", "optMirror"};
 
 // ---- Actions --------------------------------------------------------------------------------
@@ -141,16 +110,26 @@ inline QString keyName(int key, int modifiers)
     if (modifiers & Qt::ShiftModifier)
         name += QStringLiteral("Shift+");
     switch (key) {
-    case Qt::Key_Backspace: return name + QStringLiteral("Backspace");
-    case Qt::Key_Delete: return name + QStringLiteral("Delete");
-    case Qt::Key_Home: return name + QStringLiteral("Home");
-    case Qt::Key_End: return name + QStringLiteral("End");
-    case Qt::Key_Left: return name + QStringLiteral("Left");
-    case Qt::Key_Right: return name + QStringLiteral("Right");
-    case Qt::Key_Return: return name + QStringLiteral("Return");
-    case Qt::Key_Enter: return name + QStringLiteral("Enter (keypad)");
-    case Qt::Key_Insert: return name + QStringLiteral("Insert");
-    default: break;
+    case Qt::Key_Backspace:
+        return name + QStringLiteral("Backspace");
+    case Qt::Key_Delete:
+        return name + QStringLiteral("Delete");
+    case Qt::Key_Home:
+        return name + QStringLiteral("Home");
+    case Qt::Key_End:
+        return name + QStringLiteral("End");
+    case Qt::Key_Left:
+        return name + QStringLiteral("Left");
+    case Qt::Key_Right:
+        return name + QStringLiteral("Right");
+    case Qt::Key_Return:
+        return name + QStringLiteral("Return");
+    case Qt::Key_Enter:
+        return name + QStringLiteral("Enter (keypad)");
+    case Qt::Key_Insert:
+        return name + QStringLiteral("Insert");
+    default:
+        break;
     }
     if (key >= Qt::Key_A && key <= Qt::Key_Z)
         return name + QChar(char16_t('A' + (key - Qt::Key_A)));
@@ -164,13 +143,17 @@ inline QString describe(const Action &a)
               .arg(QLatin1String(BoxNames[a.target]))
         : QString();
     switch (a.kind) {
-    case Kind::Type: return QStringLiteral("type %1").arg(literal(a.text)) + orClick;
-    case Kind::Key: return QStringLiteral("press %1").arg(keyName(a.number, a.modifiers)) + orClick;
+    case Kind::Type:
+        return QStringLiteral("type %1").arg(literal(a.text)) + orClick;
+    case Kind::Key:
+        return QStringLiteral("press %1").arg(keyName(a.number, a.modifiers)) + orClick;
     case Kind::Paste:
         return QStringLiteral("put %1 on the clipboard, press Ctrl+V").arg(literal(a.text))
             + orClick;
-    case Kind::Tab: return QStringLiteral("press Tab");
-    case Kind::BackTab: return QStringLiteral("press Shift+Tab");
+    case Kind::Tab:
+        return QStringLiteral("press Tab");
+    case Kind::BackTab:
+        return QStringLiteral("press Shift+Tab");
     case Kind::ClickBox:
         return QStringLiteral("click %1 at %2% of its width")
             .arg(QLatin1String(BoxNames[a.target]))
@@ -194,21 +177,28 @@ inline QString describe(const Action &a)
     case Kind::Well:
         return QStringLiteral("click well PR1(%1) (applies %2, %3, %4)")
             .arg(a.target)
-            .arg(WellApplied[a.target][0])
-            .arg(WellApplied[a.target][1])
-            .arg(WellApplied[a.target][2]);
-    case Kind::Top: return QStringLiteral("click Top");
-    case Kind::Bot: return QStringLiteral("click Bot");
-    case Kind::Option: return QStringLiteral("click %1").arg(QLatin1String(OptionNames[a.target]));
-    case Kind::Favorite: return QStringLiteral("trigger favourite mnu%1").arg(a.target + 1);
-    case Kind::Reverse: return QStringLiteral("click Reverse");
+            .arg(ExpectedWells[std::size_t(a.target)].applied[0])
+            .arg(ExpectedWells[std::size_t(a.target)].applied[1])
+            .arg(ExpectedWells[std::size_t(a.target)].applied[2]);
+    case Kind::Top:
+        return QStringLiteral("click Top");
+    case Kind::Bot:
+        return QStringLiteral("click Bot");
+    case Kind::Option:
+        return QStringLiteral("click %1").arg(QLatin1String(OptionNames[a.target]));
+    case Kind::Favorite:
+        return QStringLiteral("trigger favourite mnu%1").arg(a.target + 1);
+    case Kind::Reverse:
+        return QStringLiteral("click Reverse");
     case Kind::Randomize: {
         QStringList r;
         for (double d : a.draws)
             r << QString::number(d, 'g', 17);
-        return QStringLiteral("click Randomize (generator gives %1)").arg(r.join(QStringLiteral(", ")));
+        return QStringLiteral("click Randomize (generator gives %1)")
+            .arg(r.join(QStringLiteral(", ")));
     }
-    case Kind::Copy: return QStringLiteral("File / Copy to Clipboard");
+    case Kind::Copy:
+        return QStringLiteral("File / Copy to Clipboard");
     }
     return QStringLiteral("?");
 }
@@ -238,12 +228,12 @@ public:
             Kind kind;
         };
         static constexpr Weighted weights[] = {
-            {300, Kind::Type},     {180, Kind::Key},        {35, Kind::Paste},
-            {15, Kind::Tab},       {10, Kind::BackTab},     {40, Kind::ClickBox},
+            {300, Kind::Type},       {180, Kind::Key},        {35, Kind::Paste},
+            {15, Kind::Tab},         {10, Kind::BackTab},     {40, Kind::ClickBox},
             {70, Kind::ScrollArrow}, {40, Kind::ScrollTrack}, {25, Kind::Drag},
-            {15, Kind::MouseDrag}, {40, Kind::Well},        {12, Kind::Top},
-            {12, Kind::Bot},       {30, Kind::Option},      {20, Kind::Favorite},
-            {12, Kind::Reverse},   {12, Kind::Randomize},   {20, Kind::Copy},
+            {15, Kind::MouseDrag},   {40, Kind::Well},        {12, Kind::Top},
+            {12, Kind::Bot},         {30, Kind::Option},      {20, Kind::Favorite},
+            {12, Kind::Reverse},     {12, Kind::Randomize},   {20, Kind::Copy},
         };
         int total = 0;
         for (const auto &w : weights)
@@ -290,14 +280,21 @@ public:
             a.target = uniform(0, 5);
             a.where = real(-0.3, 1.3);
             break;
-        case Kind::Well: a.target = uniform(0, 47); break;
-        case Kind::Option: a.target = uniform(0, 3); break;
-        case Kind::Favorite: a.target = uniform(0, 7); break;
+        case Kind::Well:
+            a.target = uniform(0, 47);
+            break;
+        case Kind::Option:
+            a.target = uniform(0, 3);
+            break;
+        case Kind::Favorite:
+            a.target = uniform(0, 7);
+            break;
         case Kind::Randomize:
             for (double &d : a.draws)
                 d = draw();
             break;
-        default: break;
+        default:
+            break;
         }
         return a;
     }
@@ -500,7 +497,9 @@ inline std::vector<Action> shrink(std::vector<Action> actions, const QString &ch
         candidate.resize(std::size_t(*o.failedAt) + 1);
         return true;
     };
-    auto timeLeft = [&] { return clock.elapsed() < budgetMs; };
+    auto timeLeft = [&] {
+        return clock.elapsed() < budgetMs;
+    };
 
     // Tails: the last 1, 2, 4, ... actions on a fresh window.
     for (std::size_t tail = 1; tail < actions.size() && timeLeft(); tail *= 2) {

@@ -10,7 +10,7 @@
 #include <cmath>
 
 #include "AppFixture.h"
-#include "FavoriteTable.h"
+#include "ExpectedTables.h"
 #include "ShapeWidget.h"
 
 using namespace tintwave;
@@ -63,8 +63,8 @@ private Q_SLOTS:
 void tst_Commands::favorite_data()
 {
     QTest::addColumn<int>("index");
-    for (int i = 0; i < int(Favorites.size()); ++i)
-        QTest::newRow(Favorites[i].caption) << i;
+    for (int i = 0; i < int(ExpectedFavorites.size()); ++i)
+        QTest::newRow(ExpectedFavorites[std::size_t(i)].caption) << i;
 }
 
 void tst_Commands::favorite()
@@ -77,7 +77,7 @@ void tst_Commands::favorite()
     f.setValues({1, 2, 3, 4, 5, 6});
     const int painted = w.paintCount();
     w.mnuFav[index]->trigger();
-    const Favorite &fav = Favorites[index];
+    const ExpectedFavorite &fav = ExpectedFavorites[std::size_t(index)];
     QCOMPARE(f.values(), fav.channels);
     QStringList texts;
     for (int v : fav.channels)

@@ -11,9 +11,9 @@
 #include <QSignalSpy>
 
 #include "AppFixture.h"
+#include "ExpectedTables.h"
 #include "ShapeWidget.h"
 #include "WellLabel.h"
-#include "WellTable.h"
 
 using namespace tintwave;
 using namespace tintwave::testing;
@@ -165,10 +165,11 @@ void tst_MainWindow::controlGeometry()
 void tst_MainWindow::wellsAndMenus()
 {
     AppFixture f;
-    for (int k = 0; k < WellCount; ++k) {
+    for (int k = 0; k < 48; ++k) {
         WellLabel *well = f.window->PR1[k];
-        QCOMPARE(well->geometry(), QRect(wellLeft(k) / 15, wellTop(k) / 15, 18, 20));
-        const auto &shown = Wells[k].shown;
+        // Left 60 + 285 column, top 1230 + 315 row, 270 by 300 twips: 15 twips a pixel.
+        QCOMPARE(well->geometry(), QRect(4 + 19 * (k % 8), 82 + 21 * (k / 8), 18, 20));
+        const auto &shown = ExpectedWells[std::size_t(k)].shown;
         QCOMPARE(well->palette().color(QPalette::Window), QColor(shown[0], shown[1], shown[2]));
         QCOMPARE(well->focusPolicy(), Qt::NoFocus);
         QCOMPARE(well->frameShape(), QFrame::Box);

@@ -652,7 +652,7 @@ private:
             settle();
             for (int c = 0; c < 3; ++c)
                 e.values[std::size_t(b * 3 + c)]
-                    = WellApplied[std::size_t(a.target)][std::size_t(c)];
+                    = ExpectedWells[std::size_t(a.target)].applied[std::size_t(c)];
             expectCommandChanges({b * 3, b * 3 + 1, b * 3 + 2});
             e.paintLo = e.paintHi = 1;
             applyChanges(e);
@@ -682,7 +682,7 @@ private:
             break;
         }
         case Kind::Favorite: {
-            const FavoriteBlend &fav = FavoriteBlends[std::size_t(a.target)];
+            const ExpectedFavorite &fav = ExpectedFavorites[std::size_t(a.target)];
             w.mnuFav[std::size_t(a.target)]->trigger();
             settle();
             e.values = fav.channels;
