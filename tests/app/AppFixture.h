@@ -8,7 +8,9 @@
 #include <QStringList>
 #include <QTest>
 
+#include <cmath>
 #include <memory>
+#include <optional>
 
 #include "BlendOracle.h"
 #include "ChannelEdit.h"
@@ -65,29 +67,70 @@ public:
     // The surface as the window holds it, and the judge of what it must show: the blend of the
     // scroll bars and settings, worked out apart from the program.
     QImage surfaceImage() const { return window->surface()->image(); }
-    oracle::PreviewOracle expectedPreview() const
+    const oracle::PreviewOracle &expectedPreview() const
     {
-        return oracle::PreviewOracle(values(), window->Orientation, window->Effect,
-                                     oracle::ratioOf(surfaceImage().devicePixelRatio()));
+        const qreal dpr = surfaceImage().devicePixelRatio();
+        const PreviewKey key {values(), window->Orientation, window->Effect, dpr};
+        if (!m_preview || !(m_previewKey == key)) {
+            m_preview.emplace(key.values, key.orientation, key.effect, oracle::ratioOf(dpr));
+            m_previewKey = key;
+        }
+        return *m_preview;
     }
     // What an unpainted pixel of the surface shows: the window's background.
     QRgb background() const { return window->surface()->palette().color(QPalette::Window).rgb(); }
 
-    // Pixels of the whole surface that differ from what the blend must look like: inside the
-    // frame, the frame itself, and everything around it, which must keep the background. The
-    // first is described in lastMismatch.
-    int previewMismatches() const
+    // Pixels of the surface that differ from what the blend must look like: inside the frame,
+    // the frame itself, and everything around it, which must keep the background. `margin`
+    // limits the look to that many logical pixels around the preview (where a stray band would
+    // land); -1 looks at the whole surface. The first difference is described in lastMismatch.
+    int previewMismatches(int margin = -1) const
     {
-        const QImage actual = surfaceImage();
+        const QImage actual = surfaceImage().convertToFormat(QImage::Format_RGB32);
+        const oracle::PreviewOracle &expected = expectedPreview();
+        QRect area = actual.rect();
+        if (margin >= 0) {
+            const int m = int(std::ceil(margin * actual.devicePixelRatio()));
+            area &= QRect(QPoint(expected.left() - m, expected.top() - m),
+                          QPoint(expected.right() + m - 1, expected.bottom() + m - 1));
+        }
         oracle::Mismatch first;
-        const int bad = oracle::countMismatches(actual, expectedPreview(), background(), 0, 0,
-                                                actual.width(), actual.height(), &first);
+        const int bad
+            = oracle::countMismatches(Scan {actual}, expected, background(), area.left(),
+                                      area.top(), area.right() + 1, area.bottom() + 1, &first);
         lastMismatch = bad ? QString::fromStdString(oracle::describe(first)) : QString();
         return bad;
     }
     mutable QString lastMismatch;
 
+    // A 32-bit image read line by line, for the comparisons above.
+    struct Scan
+    {
+        const QImage &image;
+        int width() const { return image.width(); }
+        int height() const { return image.height(); }
+        std::uint32_t pixel(int x, int y) const
+        {
+            return reinterpret_cast<const QRgb *>(image.constScanLine(y))[x];
+        }
+    };
+
     std::unique_ptr<FrmBlend> window;
+
+private:
+    // The last judge built, kept while the blend stays the same.
+    struct PreviewKey
+    {
+        std::array<int, 6> values {};
+        int orientation = 0;
+        int effect = 0;
+        qreal dpr = 0;
+        bool operator==(const PreviewKey &) const = default;
+    };
+    mutable std::optional<oracle::PreviewOracle> m_preview;
+    mutable PreviewKey m_previewKey;
+
+public:
     std::vector<Message> messages;
 };
 

@@ -248,7 +248,7 @@ void tst_MainWindow::previewPixels()
     QVERIFY2(f.previewMismatches() == 0, qPrintable(f.lastMismatch));
     // The same on screen: the window's own rendering of its surface and shapes.
     const QImage shown = w.surface()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const oracle::PreviewOracle expected = f.expectedPreview();
+    const oracle::PreviewOracle &expected = f.expectedPreview();
     const QRect inner = w.previewPixelRect().adjusted(3, 3, -3, -3);
     for (int y = inner.top(); y <= inner.bottom(); y += 7)
         for (int x = inner.left(); x <= inner.right(); x += 5)

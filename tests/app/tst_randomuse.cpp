@@ -43,6 +43,9 @@ constexpr int DefaultShrinkSeconds = 60;
 // The pixel comparison of the whole preview runs after every command and every drag, and at
 // least this often otherwise.
 constexpr int PreviewEvery = 16;
+// Logical pixels around the preview that those comparisons take in: where a band that reaches
+// beyond the frame would stay behind.
+constexpr int PreviewMargin = 4;
 constexpr int DepthBound = 8;
 
 // Hands Randomize the numbers of the action being run, and counts what was asked of it.
@@ -740,7 +743,7 @@ private:
                 || e.activation || m_sincePreview >= PreviewEvery)) {
             QElapsedTimer clock;
             clock.start();
-            const int bad = f.previewMismatches();
+            const int bad = f.previewMismatches(PreviewMargin);
             if (m_stats) {
                 ++m_stats->previewChecks;
                 m_stats->previewMs += clock.elapsed();
@@ -749,7 +752,7 @@ private:
             if (bad != 0)
                 fail(QStringLiteral("preview"),
                      QStringLiteral("%1 preview pixels differ from the blend of %2 %3 %4 / %5 %6 "
-                                    "%7, orientation %8, effect %9")
+                                    "%7, orientation %8, effect %9; first %10")
                          .arg(bad)
                          .arg(e.values[0])
                          .arg(e.values[1])
@@ -758,7 +761,8 @@ private:
                          .arg(e.values[4])
                          .arg(e.values[5])
                          .arg(w.Orientation)
-                         .arg(w.Effect));
+                         .arg(w.Effect)
+                         .arg(f.lastMismatch));
         }
         if (m_check.isEmpty() && m_extra) {
             const QString why = m_extra(w);
