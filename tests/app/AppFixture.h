@@ -134,4 +134,59 @@ public:
     std::vector<Message> messages;
 };
 
+// Pixels in the ring `ring` device pixels wide just outside the device rectangle `inside` that do
+// not show `background`; the first is described in `first`.
+inline int strayPixelsAround(const QImage &image, const QRect &inside, int ring, QRgb background,
+                             QString *first = nullptr)
+{
+    int bad = 0;
+    const QRect outside = inside.adjusted(-ring, -ring, ring, ring);
+    for (int y = outside.top(); y <= outside.bottom(); ++y)
+        for (int x = outside.left(); x <= outside.right(); ++x) {
+            if (inside.contains(x, y) || !image.valid(x, y))
+                continue;
+            if ((image.pixel(x, y) & 0xffffff) != (background & 0xffffff)) {
+                if (bad++ == 0 && first)
+                    *first = QStringLiteral("pixel (%1, %2) is %3")
+                                 .arg(x)
+                                 .arg(y)
+                                 .arg(QColor(image.pixel(x, y)).name());
+            }
+        }
+    return bad;
+}
+
+// A window's surface painted whole by the form routine: the pixels that differ from the blend of
+// `channels` over its drawing area (the surface's logical size) at the surface's pixel ratio.
+// Pixels the routine leaves alone must show what `earlier` showed there (an image of the surface
+// before the painting), or the window's background where it has no such pixel. The first
+// difference is described in `first`.
+inline int formMismatches(RetainedSurface *surface, const oracle::Channels &channels,
+                          int orientation, int effect, QString *first = nullptr,
+                          const QImage &earlier = QImage())
+{
+    const QImage image = surface->image().convertToFormat(QImage::Format_RGB32);
+    const oracle::FormOracle expected(surface->width(), surface->height(), channels, orientation,
+                                      effect, oracle::ratioOf(image.devicePixelRatio()));
+    const QRgb background = surface->palette().color(QPalette::Window).rgb();
+    const QImage was = earlier.convertToFormat(QImage::Format_RGB32);
+    const auto before = [&](int x, int y) {
+        return was.valid(x, y) ? AppFixture::Scan {was}.pixel(x, y) : background;
+    };
+    oracle::Mismatch m;
+    const int bad = oracle::countMismatches(AppFixture::Scan {image}, expected, before, 0, 0,
+                                            image.width(), image.height(), &m);
+    if (first)
+        *first = bad ? QString::fromStdString(oracle::describe(m)) : QString();
+    return bad;
+}
+
+inline int formMismatches(RetainedSurface *surface, const std::array<int, 6> &channels,
+                          int orientation, int effect, QString *first = nullptr,
+                          const QImage &earlier = QImage())
+{
+    return formMismatches(surface, oracle::channelsOf(channels), orientation, effect, first,
+                          earlier);
+}
+
 } // namespace tintwave::testing

@@ -2,6 +2,7 @@
 // seams. Runs on an offscreen screen of dpr 2.
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 
 #include "AppFixture.h"
 #include "frmHide.h"
@@ -19,6 +20,7 @@ private Q_SLOTS:
     void previewHasNoSeams_data();
     void previewHasNoSeams();
     void secondaryWindowsCoverTheirArea();
+    void nothingLeftAroundThePreview();
 };
 
 void tst_HiDpi::initTestCase()
@@ -88,6 +90,8 @@ void tst_HiDpi::secondaryWindowsCoverTheirArea()
     QCOMPARE(mini->surface()->size(), QSize(116, 42));
     QCOMPARE(mini->surface()->image().size(), QSize(232, 84));
     QCOMPARE(mini->cmdMenu->geometry(), QRect(8, 9, 98, 26));
+    QString first;
+    QVERIFY2(formMismatches(mini->surface(), f.values(), 1, 1, &first) == 0, qPrintable(first));
     QTest::mouseClick(mini->cmdMenu, Qt::LeftButton);
 
     QTest::mouseClick(w.cmdReg, Qt::LeftButton);
@@ -103,8 +107,30 @@ void tst_HiDpi::secondaryWindowsCoverTheirArea()
         for (int x = 0; x < image.width() - 2; ++x)
             bare += QColor(image.pixel(x, y)) == background;
     QCOMPARE(bare, 0);
+    QVERIFY2(formMismatches(sample->surface(), f.values(), 1, 1, &first) == 0, qPrintable(first));
     QCOMPARE(sample->Label1->geometry(), QRect(7, 6, 89, 43));
     sample->mnuExit->trigger();
+}
+
+// At twice the pixels the last band of a linear blend reaches a pixel and more beyond the frame:
+// nothing of it may show there, whichever blend came before.
+void tst_HiDpi::nothingLeftAroundThePreview()
+{
+    AppFixture f;
+    QVERIFY(f.start());
+    FrmBlend &w = *f.window;
+    // The preview's rectangle in device pixels: 2895 * 2 / 15 = 386 to 758, 166 to 412.
+    const QRect preview(QPoint(386, 166), QPoint(757, 411));
+    for (QRadioButton *option :
+         {w.optLinear, w.optHori, w.optMirror, w.optLinear, w.optVert, w.optMirror}) {
+        QTest::mouseClick(option, Qt::LeftButton);
+        const QString blend
+            = QStringLiteral("orientation %1, effect %2: ").arg(w.Orientation).arg(w.Effect);
+        QString first;
+        QVERIFY2(strayPixelsAround(f.surfaceImage(), preview, 8, f.background(), &first) == 0,
+                 qPrintable(blend + first));
+        QVERIFY2(f.previewMismatches() == 0, qPrintable(blend + f.lastMismatch));
+    }
 }
 
 QTEST_MAIN(tst_HiDpi)

@@ -31,6 +31,8 @@ private Q_SLOTS:
     void previewPixels_data();
     void previewPixels();
     void startBlendBandColours();
+    void nothingLeftAroundThePreview_data();
+    void nothingLeftAroundThePreview();
     void optionAlreadySelectedChangesNothing();
     void coveringRestoresThePreview();
     void tabOrder();
@@ -271,6 +273,40 @@ void tst_MainWindow::startBlendBandColours()
     QCOMPARE(QColor(image.pixel(x, 95)), QColor(153, 109, 19));
     QCOMPARE(QColor(image.pixel(x, 144)), QColor(254, 253, 99));
     QCOMPARE(QColor(image.pixel(x, 191)), QColor(158, 116, 23));
+}
+
+void tst_MainWindow::nothingLeftAroundThePreview_data()
+{
+    // Option buttons clicked one after the other: 0 vertical, 1 horizontal, 2 linear, 3 mirrored.
+    QTest::addColumn<QList<int>>("clicks");
+    QTest::newRow("vertical: linear, mirrored") << QList<int> {2, 3};
+    QTest::newRow("horizontal: mirrored, linear, mirrored") << QList<int> {1, 2, 3};
+    QTest::newRow("linear: vertical, horizontal, vertical") << QList<int> {2, 1, 0, 1, 0};
+    QTest::newRow("mirrored: horizontal, vertical") << QList<int> {1, 0};
+    QTest::newRow("every case in turn") << QList<int> {2, 1, 3, 0, 2, 3, 1, 2, 0};
+}
+
+// The last band of a linear blend reaches beyond the preview's rectangle: whatever the blend and
+// whichever came before it, nothing of it shows outside the frame, only the window's background.
+void tst_MainWindow::nothingLeftAroundThePreview()
+{
+    QFETCH(QList<int>, clicks);
+    AppFixture f;
+    QVERIFY(f.start());
+    FrmBlend &w = *f.window;
+    QRadioButton *const options[4] = {w.optVert, w.optHori, w.optLinear, w.optMirror};
+    // The preview's rectangle: 2895 / 15 = 193 to 5685 / 15 = 379 across, 1245 / 15 = 83 to
+    // 3090 / 15 = 206 down.
+    const QRect preview(QPoint(193, 83), QPoint(378, 205));
+    for (int click : clicks) {
+        QTest::mouseClick(options[click], Qt::LeftButton);
+        const QString blend
+            = QStringLiteral("orientation %1, effect %2: ").arg(w.Orientation).arg(w.Effect);
+        QString first;
+        QVERIFY2(strayPixelsAround(f.surfaceImage(), preview, 4, f.background(), &first) == 0,
+                 qPrintable(blend + first));
+        QVERIFY2(f.previewMismatches() == 0, qPrintable(blend + f.lastMismatch));
+    }
 }
 
 void tst_MainWindow::optionAlreadySelectedChangesNothing()

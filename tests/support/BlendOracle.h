@@ -28,6 +28,7 @@
 #include <limits>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace tintwave::oracle {
@@ -849,11 +850,12 @@ struct Mismatch
 };
 
 // Compares every pixel of `image` (anything with width(), height() and pixel(x, y) giving
-// 0xAARRGGBB, such as a QImage) inside the device rectangle [x0, x1) x [y0, y1) with the oracle;
-// `before` is what unpainted pixels show. Returns the number of pixels that differ and keeps the
+// 0xAARRGGBB, such as a QImage) inside the device rectangle [x0, x1) x [y0, y1) with the oracle.
+// `before` is what unpainted pixels show: one colour, or a function of (x, y) giving the colour
+// the pixel had before the painting. Returns the number of pixels that differ and keeps the
 // first in `first`.
-template<typename Image, typename Oracle>
-int countMismatches(const Image &image, const Oracle &oracle, std::uint32_t before, int x0, int y0,
+template<typename Image, typename Oracle, typename Before>
+int countMismatches(const Image &image, const Oracle &oracle, const Before &before, int x0, int y0,
                     int x1, int y1, Mismatch *first = nullptr)
 {
     int bad = 0;
@@ -864,7 +866,12 @@ int countMismatches(const Image &image, const Oracle &oracle, std::uint32_t befo
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x) {
             const std::uint32_t p = std::uint32_t(image.pixel(x, y));
-            if (!oracle.accepts(x, y, p, before)) {
+            std::uint32_t was = 0;
+            if constexpr (std::is_invocable_v<const Before &, int, int>)
+                was = std::uint32_t(before(x, y));
+            else
+                was = std::uint32_t(before);
+            if (!oracle.accepts(x, y, p, was)) {
                 if (bad == 0 && first)
                     *first = {x, y, p, oracle.at(x, y)};
                 ++bad;
