@@ -52,6 +52,7 @@ private Q_SLOTS:
     void reverseTwiceRestores();
     void reverseEqualColours();
     void reverseKeepsSettings();
+    void randomizeDrawsSixInOrder_data();
     void randomizeDrawsSixInOrder();
     void randomizeEdges();
     void codeLine_data();
@@ -186,31 +187,51 @@ void tst_Commands::reverseKeepsSettings()
     QCOMPARE(w.BlendHold, short(0));
 }
 
+void tst_Commands::randomizeDrawsSixInOrder_data()
+{
+    // Six numbers from the generator, and the channels they must give: r * 255 rounded to the
+    // nearest, an exact half to the even neighbour. Each product below is what r * 255 is in
+    // binary floating point, worked out by hand: 0.1 * 255 comes out as exactly 25.5.
+    QTest::addColumn<QList<double>>("draws");
+    QTest::addColumn<QList<int>>("channels");
+    QTest::newRow("tenths: 25.5, 51, 76.5, 102, 127.5, 153")
+        << QList<double> {0.1, 0.2, 0.3, 0.4, 0.5, 0.6} << QList<int> {26, 51, 76, 102, 128, 153};
+    QTest::newRow("exact halves: 0.5, 1.5, 2.5, 3.5, 100.5, 254.5")
+        << QList<double> {0.5 / 255, 1.5 / 255, 2.5 / 255, 3.5 / 255, 100.5 / 255, 254.5 / 255}
+        << QList<int> {0, 2, 2, 4, 100, 254};
+    QTest::newRow("near the ends: 0, 254.99999999999997, 254.999745, 0.51, 254.49, 127.5")
+        << QList<double> {0.0, std::nextafter(1.0, 0.0), 0.999999, 0.002, 0.998, 127.5 / 255}
+        << QList<int> {0, 255, 255, 1, 254, 128};
+}
+
 void tst_Commands::randomizeDrawsSixInOrder()
 {
+    QFETCH(QList<double>, draws);
+    QFETCH(QList<int>, channels);
     AppFixture f;
     QVERIFY(f.start());
     FrmBlend &w = *f.window;
-    int draws = 0, reseeds = 0;
+    int taken = 0, reseeds = 0;
     w.setRandomSource(std::make_unique<ScriptedRandom>(
-        std::vector<double> {0.1, 0.2, 0.3, 0.4, 0.5, 0.6}, &draws, &reseeds));
+        std::vector<double>(draws.begin(), draws.end()), &taken, &reseeds));
     const int painted = w.paintCount();
     QTest::mouseClick(w.cmdRandom, Qt::LeftButton);
-    QCOMPARE(draws, 6);
+    QCOMPARE(taken, 6);
     QCOMPARE(reseeds, 1);
-    // 0.1 * 255 = 25.5 -> 26 (the product is not exactly a half in floating point).
     std::array<int, 6> expected {};
-    const double rs[] = {0.1, 0.2, 0.3, 0.4, 0.5, 0.6};
-    for (int i = 0; i < 6; ++i)
-        expected[i] = int(std::nearbyint(rs[i] * 255));
+    std::copy(channels.begin(), channels.end(), expected.begin());
     QCOMPARE(f.values(), expected);
+    QStringList texts;
+    for (int v : channels)
+        texts << QString::number(v);
+    QCOMPARE(f.texts(), texts);
     QCOMPARE(w.paintCount(), painted + 1);
     QVERIFY(f.messages.empty());
     QVERIFY(!w.PresetHold);
     QCOMPARE(w.BlendHold, short(0));
     QVERIFY2(f.previewMismatches() == 0, qPrintable(f.lastMismatch));
     QTest::mouseClick(w.cmdRandom, Qt::LeftButton);
-    QCOMPARE(draws, 12);
+    QCOMPARE(taken, 12);
     QCOMPARE(reseeds, 2);
 }
 
