@@ -16,12 +16,107 @@
 #include <random>
 #include <vector>
 
+#include "BlendOracle.h"
 #include "ExpectedTables.h"
 
 namespace tintwave::testing::randomuse {
 
 // The blends and colours the commands must produce: ExpectedFavorites and ExpectedWells, the
 // tests' own tables.
+
+// ---- The model's own reading of a channel text, and of the numbers of the code line ----------
+
+// A channel text as the user typed it, read by the rule of the channel editors: apart from
+// leading and trailing blanks (space or tab), an optional sign followed by ASCII digits with at
+// most one decimal point, at least one digit in all. An empty text is Empty; anything else that
+// breaks the rule is NotANumber.
+struct TypedText
+{
+    enum Kind { Empty, Number, NotANumber };
+    Kind kind = Empty;
+    bool negative = false;
+    QString whole; // digits before the point
+    QString fraction; // digits after it
+
+    // The exact value of a Number.
+    oracle::Rational value() const
+    {
+        oracle::Rational v(0);
+        for (QChar c : whole)
+            v = v * oracle::Rational(10) + oracle::Rational(c.unicode() - '0');
+        oracle::Rational scale(1);
+        for (QChar c : fraction) {
+            scale = scale / oracle::Rational(10);
+            v = v + scale * oracle::Rational(c.unicode() - '0');
+        }
+        return negative ? -v : v;
+    }
+
+    // The channel the text gives: below 0 is 0, above 255 is 255, otherwise the nearest whole
+    // number, an exact half to the even one.
+    int channel() const
+    {
+        const oracle::Rational v = value();
+        if (v < oracle::Rational(0))
+            return 0;
+        if (v > oracle::Rational(255))
+            return 255;
+        return int(oracle::roundHalfEven(v));
+    }
+
+    // The number as the code line writes it: one blank before a value of zero or more, a minus
+    // before a negative one, no leading zeros, the fraction kept without its trailing zeros.
+    QString lineNumber() const
+    {
+        QString digits = whole;
+        while (digits.size() > 1 && digits.front() == QLatin1Char('0'))
+            digits.remove(0, 1);
+        if (digits.isEmpty())
+            digits = QStringLiteral("0");
+        QString frac = fraction;
+        while (!frac.isEmpty() && frac.back() == QLatin1Char('0'))
+            frac.chop(1);
+        if (!frac.isEmpty())
+            digits += QLatin1Char('.') + frac;
+        const bool zero = value() == oracle::Rational(0);
+        return (negative && !zero ? QStringLiteral("-") : QStringLiteral(" ")) + digits;
+    }
+};
+
+inline TypedText readTyped(const QString &text)
+{
+    TypedText t;
+    if (text.isEmpty())
+        return t;
+    t.kind = TypedText::NotANumber;
+    const auto blank = [](QChar c) {
+        return c == QLatin1Char(' ') || c == QLatin1Char('\t');
+    };
+    qsizetype from = 0;
+    qsizetype to = text.size();
+    while (from < to && blank(text[from]))
+        ++from;
+    while (to > from && blank(text[to - 1]))
+        --to;
+    if (from < to && (text[from] == QLatin1Char('+') || text[from] == QLatin1Char('-'))) {
+        t.negative = text[from] == QLatin1Char('-');
+        ++from;
+    }
+    bool point = false;
+    for (qsizetype i = from; i < to; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c == '.' && !point)
+            point = true;
+        else if (c >= '0' && c <= '9')
+            (point ? t.fraction : t.whole) += QChar(c);
+        else
+            return t;
+    }
+    if (t.whole.isEmpty() && t.fraction.isEmpty())
+        return t;
+    t.kind = TypedText::Number;
+    return t;
+}
 
 inline const char *const BoxNames[6]
     = {"Rnum(0)", "Gnum(0)", "Bnum(0)", "Rnum(1)", "Gnum(1)", "Bnum(1)"};

@@ -25,9 +25,7 @@
 
 #include "AppFixture.h"
 #include "ChannelText.h"
-#include "CodeLine.h"
 #include "RandomUse.h"
-#include "Rounding.h"
 #include "ShapeWidget.h"
 #include "WellLabel.h"
 
@@ -73,10 +71,18 @@ const QRegularExpression &numberRule()
     return rule;
 }
 
-int expectedRound(double x)
+// The rounding rule written out: the nearest whole number, an exact half to the even one. For the
+// products r * 255 of Randomize, in floating point as the program forms them; the steps below are
+// exact for such numbers.
+int nearestEven(double x)
 {
-    // The rounding rule (nearest, halves to even) in the default floating-point mode.
-    return int(std::nearbyint(x));
+    const double whole = std::floor(x);
+    const double rest = x - whole;
+    if (rest < 0.5)
+        return int(whole);
+    if (rest > 0.5)
+        return int(whole) + 1;
+    return std::fmod(whole, 2.0) == 0 ? int(whole) : int(whole) + 1;
 }
 
 QStyleOptionSlider sliderOption(const QScrollBar *bar)
@@ -330,51 +336,40 @@ private:
     // What a user edit of box i into `text` must lead to.
     void expectEdit(int i, const QString &text, const Snapshot &before, Expectation &e)
     {
-        const ChannelNumber n = parseChannelText(text.toStdString());
+        const TypedText n = readTyped(text);
+        // The model's reader and its pattern must agree with each other.
         const bool rule = numberRule().match(text).hasMatch();
-        if ((n.kind == ChannelNumber::Empty) != text.isEmpty()
-            || (n.kind == ChannelNumber::Number) != rule) {
+        if ((n.kind == TypedText::Number) != rule)
             fail(QStringLiteral("number rule"),
-                 QStringLiteral("%1 read as kind %2, but the rule says %3")
+                 QStringLiteral("the model reads %1 as kind %2, its pattern says %3")
                      .arg(literal(text))
                      .arg(int(n.kind))
-                     .arg(text.isEmpty() ? "empty"
-                              : rule     ? "number"
-                                         : "not a number"));
-        }
+                     .arg(rule ? "number" : "not a number"));
         const int old = before.values[std::size_t(i)];
         int value = 0;
         QString result = QStringLiteral("0");
         switch (n.kind) {
-        case ChannelNumber::Empty:
+        case TypedText::Empty:
             e.wholeSelected = box(i);
             if (m_stats)
                 ++m_stats->emptied;
             break;
-        case ChannelNumber::Invalid:
+        case TypedText::NotANumber:
             e.messages = 1;
             e.activation = true;
             if (m_stats)
                 ++m_stats->invalidEntries;
             break;
-        case ChannelNumber::Number:
-            if (n.value < 0) {
-                value = 0;
+        case TypedText::Number:
+            value = n.channel();
+            if (n.value() < oracle::Rational(0)) {
                 if (m_stats)
                     ++m_stats->clamped;
-            } else if (n.value > 255) {
-                value = 255;
+            } else if (n.value() > oracle::Rational(255)) {
                 result = QStringLiteral("255");
                 if (m_stats)
                     ++m_stats->clamped;
             } else {
-                value = expectedRound(n.value);
-                if (roundHalfEven(n.value) != value)
-                    fail(QStringLiteral("rounding"),
-                         QStringLiteral("roundHalfEven(%1) is %2, nearest-even is %3")
-                             .arg(n.value, 0, 'g', 17)
-                             .arg(roundHalfEven(n.value))
-                             .arg(value));
                 result = value != old ? QString::number(value) : text;
             }
             break;
@@ -718,7 +713,7 @@ private:
                          .arg(m_random->reseeds));
             for (int i = 0; i < 6; ++i)
                 e.values[std::size_t(i)]
-                    = std::clamp(expectedRound(a.draws[std::size_t(i)] * 255.0), 0, 255);
+                    = std::clamp(nearestEven(a.draws[std::size_t(i)] * 255.0), 0, 255);
             expectCommandChanges({0, 1, 2, 3, 4, 5});
             e.paintLo = e.paintHi = 1;
             e.moveFocus(w.cmdRandom);
@@ -873,9 +868,9 @@ private:
                          .arg(literal(expected))
                          .arg(painted));
             // Always: a number whose rounded value is the scroll bar's.
-            const ChannelNumber n = parseChannelText(text.toStdString());
-            if (n.kind != ChannelNumber::Number || n.value < 0 || n.value > 255
-                || roundHalfEven(n.value) != value || expectedRound(n.value) != value)
+            const TypedText n = readTyped(text);
+            if (n.kind != TypedText::Number || n.value() < oracle::Rational(0)
+                || n.value() > oracle::Rational(255) || n.channel() != value)
                 fail(QStringLiteral("text over value"),
                      QStringLiteral("%1 holds %2 over %3")
                          .arg(BoxNames[i], literal(text))
@@ -1054,13 +1049,9 @@ private:
         const auto texts = w.channelTexts();
         for (int i = 0; i < 6; ++i) {
             const QString &text = texts[std::size_t(i)];
-            const QString written = QString::fromStdString(formatCodeText(text.toStdString()));
-            const ChannelNumber n = parseChannelText(text.toStdString());
-            bool ok = false;
-            const double back = parts[i].trimmed().toDouble(&ok);
-            if (parts[i] != written || !channelNumber.match(parts[i]).hasMatch() || !ok
-                || n.kind != ChannelNumber::Number || back != n.value
-                || expectedRound(back) != bar(i)->value())
+            const TypedText n = readTyped(text);
+            if (n.kind != TypedText::Number || parts[i] != n.lineNumber()
+                || !channelNumber.match(parts[i]).hasMatch() || n.channel() != bar(i)->value())
                 return void(fail(QStringLiteral("copy"),
                                  QStringLiteral("%1 holds %2 (channel %3) and the line has %4")
                                      .arg(BoxNames[i], literal(text))
@@ -1220,6 +1211,8 @@ private Q_SLOTS:
     void initTestCase() { previousHandler = qInstallMessageHandler(quietPlatformNoise); }
     void numberRuleAgreesWithTheReader_data();
     void numberRuleAgreesWithTheReader();
+    void modelReadsAndWritesNumbers_data();
+    void modelReadsAndWritesNumbers();
     void sessionReplaysTheSameWay();
     void shrinkingCutsAFaultToItsFewActions();
     void randomSession();
@@ -1227,7 +1220,8 @@ private Q_SLOTS:
 
 void tst_RandomUse::numberRuleAgreesWithTheReader_data()
 {
-    // The session's own number rule is the oracle for edits; make sure it says what it should.
+    // The session's own number rule and reader are the judges of edits; make sure they say what
+    // they should, and that the program's reader agrees.
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("number");
     QTest::newRow("digits") << "255" << true;
@@ -1256,7 +1250,43 @@ void tst_RandomUse::numberRuleAgreesWithTheReader()
     QFETCH(QString, text);
     QFETCH(bool, number);
     QCOMPARE(numberRule().match(text).hasMatch(), number);
+    QCOMPARE(readTyped(text).kind == TypedText::Number, number);
     QCOMPARE(parseChannelText(text.toStdString()).kind == ChannelNumber::Number, number);
+}
+
+void tst_RandomUse::modelReadsAndWritesNumbers_data()
+{
+    // The model's reading of a text: the channel it gives and its number in the code line.
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("channel");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("plain") << "130" << 130 << " 130";
+    QTest::newRow("leading zeros") << "007" << 7 << " 7";
+    QTest::newRow("blank before") << " 7" << 7 << " 7";
+    QTest::newRow("fraction kept") << "7.4" << 7 << " 7.4";
+    QTest::newRow("point first") << ".5" << 0 << " 0.5";
+    QTest::newRow("trailing zero") << ".50" << 0 << " 0.5";
+    QTest::newRow("bare point") << "7." << 7 << " 7";
+    QTest::newRow("2.5 to even") << "2.5" << 2 << " 2.5";
+    QTest::newRow("3.5 to even") << "3.5" << 4 << " 3.5";
+    QTest::newRow("1.5 to even") << "1.5" << 2 << " 1.5";
+    QTest::newRow("7.6") << "7.6" << 8 << " 7.6";
+    QTest::newRow("minus zero") << "-0" << 0 << " 0";
+    QTest::newRow("zero point zero") << "0.0" << 0 << " 0";
+    QTest::newRow("plus") << "+5" << 5 << " 5";
+    QTest::newRow("above 255") << "300" << 255 << " 300";
+    QTest::newRow("below 0") << "-5" << 0 << "-5";
+}
+
+void tst_RandomUse::modelReadsAndWritesNumbers()
+{
+    QFETCH(QString, text);
+    QFETCH(int, channel);
+    QFETCH(QString, line);
+    const TypedText t = readTyped(text);
+    QCOMPARE(int(t.kind), int(TypedText::Number));
+    QCOMPARE(t.channel(), channel);
+    QCOMPARE(t.lineNumber(), line);
 }
 
 void tst_RandomUse::sessionReplaysTheSameWay()
