@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -149,6 +150,10 @@ enum class Kind {
     Reverse,
     Randomize, // click Randomize; the generator hands out `draws`
     Copy, // File / Copy to Clipboard
+    Hide, // click Hide; come back by the mini window's button (number 0) or its close box (1)
+    Sample, // click Sample, resize it to each of `sizes`, Close by the menu (number 0) or Alt+C (1)
+    Message, // Help item or About (`target`, MessageNames), closed with Enter (number 0) or Escape
+    Alt, // press Alt with key `number`, an access letter or not; Randomize's draws in `draws`
 };
 
 struct Action
@@ -160,6 +165,7 @@ struct Action
     double where = 0.5;
     QString text;
     std::array<double, 6> draws {};
+    std::vector<QSize> sizes; // Sample: the sizes the window is given, one after the other
 };
 
 inline bool isKeyboardIntoBox(Kind k)
@@ -170,7 +176,41 @@ inline bool isKeyboardIntoBox(Kind k)
 inline bool isCommand(Kind k)
 {
     return k == Kind::Well || k == Kind::Favorite || k == Kind::Reverse || k == Kind::Randomize
-        || k == Kind::Option || k == Kind::Copy || k == Kind::Top || k == Kind::Bot;
+        || k == Kind::Option || k == Kind::Copy || k == Kind::Top || k == Kind::Bot
+        || k == Kind::Hide || k == Kind::Sample || k == Kind::Message || k == Kind::Alt;
+}
+
+inline const char *const MessageNames[3]
+    = {"Help / Copy The Code", "Help / General Information", "About"};
+
+// The main window's access letters outside its menus, and the command each stands for; the
+// menus' letters (F, A, H) open a menu and are not among them.
+struct AccessLetter
+{
+    char letter;
+    Kind kind; // the command the letter runs
+    int target; // Option: the option button (OptionNames)
+};
+inline constexpr AccessLetter AccessLetters[] = {
+    {'T', Kind::Top, 0},     {'B', Kind::Bot, 0},       {'V', Kind::Option, 0},
+    {'O', Kind::Option, 1},  {'L', Kind::Option, 2},    {'M', Kind::Option, 3},
+    {'E', Kind::Reverse, 0}, {'R', Kind::Randomize, 0}, {'D', Kind::Hide, 0},
+    {'S', Kind::Sample, 0},  {'U', Kind::Message, 2},
+};
+// Keys that are no access letter of the main window: with Alt they must do nothing at all.
+inline constexpr char OtherAltKeys[] = "CGIJKNPQWXYZ0123456789";
+
+inline const AccessLetter *accessLetter(int key)
+{
+    for (const AccessLetter &a : AccessLetters)
+        if (key == Qt::Key_A + (a.letter - 'A'))
+            return &a;
+    return nullptr;
+}
+
+inline int keyOf(char c)
+{
+    return c >= '0' && c <= '9' ? Qt::Key_0 + (c - '0') : Qt::Key_A + (c - 'A');
 }
 
 // A text as a C-like literal: printable ASCII as is, everything else escaped.
@@ -294,6 +334,39 @@ inline QString describe(const Action &a)
     }
     case Kind::Copy:
         return QStringLiteral("File / Copy to Clipboard");
+    case Kind::Hide:
+        return QStringLiteral("click Hide, then come back by %1")
+            .arg(a.number ? QStringLiteral("the mini window's close box")
+                          : QStringLiteral("its button"));
+    case Kind::Sample: {
+        QStringList sizes;
+        for (const QSize &size : a.sizes)
+            sizes << QStringLiteral("%1 x %2").arg(size.width()).arg(size.height());
+        return QStringLiteral("click Sample, resize it to %1, then %2")
+            .arg(sizes.isEmpty() ? QStringLiteral("nothing") : sizes.join(QStringLiteral(", ")),
+                 a.number ? QStringLiteral("Alt+C") : QStringLiteral("Close"));
+    }
+    case Kind::Message:
+        return QStringLiteral("%1, closed with %2")
+            .arg(QLatin1String(MessageNames[a.target]),
+                 a.number ? QStringLiteral("Escape") : QStringLiteral("Enter"));
+    case Kind::Alt: {
+        const QString key = a.number >= Qt::Key_0 && a.number <= Qt::Key_9
+            ? QString(QChar(char16_t('0' + (a.number - Qt::Key_0))))
+            : QString(QChar(char16_t('A' + (a.number - Qt::Key_A))));
+        QString what = QStringLiteral(" (no access letter)");
+        if (accessLetter(a.number)) {
+            what = QStringLiteral(" (an access letter)");
+            if (accessLetter(a.number)->kind == Kind::Randomize) {
+                QStringList r;
+                for (double d : a.draws)
+                    r << QString::number(d, 'g', 17);
+                what = QStringLiteral(" (Randomize; the generator gives %1)")
+                           .arg(r.join(QStringLiteral(", ")));
+            }
+        }
+        return QStringLiteral("press Alt+%1").arg(key) + what;
+    }
     }
     return QStringLiteral("?");
 }
@@ -329,6 +402,8 @@ public:
             {15, Kind::MouseDrag},   {40, Kind::Well},        {12, Kind::Top},
             {12, Kind::Bot},         {30, Kind::Option},      {20, Kind::Favorite},
             {12, Kind::Reverse},     {12, Kind::Randomize},   {20, Kind::Copy},
+            {5, Kind::Hide},         {4, Kind::Sample},       {4, Kind::Message},
+            {5, Kind::Alt},
         };
         int total = 0;
         for (const auto &w : weights)
@@ -387,6 +462,30 @@ public:
         case Kind::Randomize:
             for (double &d : a.draws)
                 d = draw();
+            break;
+        case Kind::Hide:
+            a.number = uniform(0, 1);
+            break;
+        case Kind::Sample: {
+            a.number = uniform(0, 1);
+            const int resizes = uniform(0, 3);
+            for (int i = 0; i < resizes; ++i)
+                a.sizes.push_back(QSize(uniform(40, 900), uniform(20, 600)));
+            break;
+        }
+        case Kind::Message:
+            a.target = uniform(0, 2);
+            a.number = uniform(0, 1);
+            break;
+        case Kind::Alt:
+            if (chance(0.6)) {
+                a.number
+                    = keyOf(AccessLetters[uniform(0, int(std::size(AccessLetters)) - 1)].letter);
+                for (double &d : a.draws)
+                    d = draw();
+            } else {
+                a.number = keyOf(OtherAltKeys[uniform(0, int(std::size(OtherAltKeys)) - 2)]);
+            }
             break;
         default:
             break;

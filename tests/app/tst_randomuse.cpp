@@ -1,9 +1,12 @@
 // A long seeded session of random user actions on the real main window: typing anything into
 // the channel boxes, editing keys, pastes, scroll-bar clicks and drags, wells, Top and Bot, the
-// option buttons, the favourites, Reverse, Randomize and Copy. After every action the window is
-// checked against a model of what that action must do, and against the invariants that hold
-// always (texts follow their scroll bars, the preview shows the scroll bars' blend, the handlers
-// do not nest deeply, the window stays shown and active).
+// option buttons, the favourites, Reverse, Randomize and Copy, the mini window and back, the
+// sample window with resizes and Close, the Help and About boxes closed with Enter or Escape,
+// and Alt with the access letters and with other keys. After every action the window is checked
+// against a model of what that action must do, and against the invariants that hold always
+// (texts follow their scroll bars, the preview shows the scroll bars' blend, the handlers do not
+// nest deeply, the window stays shown and active). The model reads texts and paints blends by
+// its own rules (RandomUse.h, BlendOracle.h), not with the program's code.
 //
 // TINTWAVE_SEED (decimal or 0x hex) and TINTWAVE_ACTIONS change the seed and the length of the
 // session; TINTWAVE_SHRINK_SECONDS the time allowed for cutting a failing session down. A failure
@@ -12,6 +15,7 @@
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
@@ -19,6 +23,8 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionSlider>
+#include <QTimer>
+#include <qpa/qwindowsysteminterface.h>
 
 #include <cmath>
 #include <map>
@@ -28,6 +34,8 @@
 #include "RandomUse.h"
 #include "ShapeWidget.h"
 #include "WellLabel.h"
+#include "frmHide.h"
+#include "frmSmpl.h"
 
 using namespace tintwave;
 using namespace tintwave::testing;
@@ -143,6 +151,7 @@ struct Expectation
     int messages = 0;
     QLineEdit *wholeSelected = nullptr; // its whole text must be selected
     QLineEdit *noSelection = nullptr; // it must have no selection
+    QWidget *focusMust = nullptr; // the focus must end here, however it went
     bool activation = false; // the window was hidden and shown again
 };
 
@@ -205,6 +214,14 @@ QString kindName(Kind k)
         return QStringLiteral("randomize");
     case Kind::Copy:
         return QStringLiteral("copy");
+    case Kind::Hide:
+        return QStringLiteral("hide");
+    case Kind::Sample:
+        return QStringLiteral("sample");
+    case Kind::Message:
+        return QStringLiteral("message");
+    case Kind::Alt:
+        return QStringLiteral("alt");
     }
     return QStringLiteral("?");
 }
@@ -318,6 +335,87 @@ private:
         settle();
     }
 
+    // Presses a button: a click, or its access letter with Alt when the action came that way.
+    void press(QAbstractButton *button)
+    {
+        if (!m_viaAlt) {
+            QTest::mouseClick(button, Qt::LeftButton);
+            settle();
+            return;
+        }
+        QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : &w();
+        QTest::keyClick(target, Qt::Key(m_altKey), Qt::AltModifier);
+        // An access letter presses the button and lets it go a moment later.
+        if (!QTest::qWaitFor([button] { return !button->isDown(); }, 2000))
+            fail(QStringLiteral("access letter"),
+                 QStringLiteral("%1 still down after Alt+%2")
+                     .arg(button->objectName())
+                     .arg(QChar(char16_t(m_altKey))));
+        settle();
+    }
+
+    // The main window was hidden and shown again: its activation handling selects the top box
+    // and puts the focus into Rnum(0), whole text selected; showing it may repaint once.
+    void expectActivation(Expectation &e)
+    {
+        m_selected = 0;
+        e.activation = true;
+        e.paintLo = 0;
+        e.paintHi = 1;
+        e.focusKnown = false;
+        e.focusMust = w().Rnum[0];
+        e.wholeSelected = w().Rnum[0];
+    }
+
+    // The channels as the texts stand (the secondary windows paint from the texts).
+    static oracle::Channels channelsOf(const std::array<QString, 6> &texts)
+    {
+        oracle::Channels c;
+        for (std::size_t i = 0; i < 6; ++i)
+            c[i] = readTyped(texts[i]).value();
+        return c;
+    }
+
+    struct SeenBox
+    {
+        bool found = false;
+        QString title;
+        QString text;
+        int buttons = 0;
+    };
+
+    // Runs `trigger` with the program's real message box, closed with `key` as soon as it is
+    // there; gives up after 5 s, closing whatever dialog is open.
+    SeenBox throughRealBox(int key, const std::function<void()> &trigger)
+    {
+        SeenBox seen;
+        w().setMessageBoxFunction(nullptr);
+        QElapsedTimer waited;
+        waited.start();
+        QTimer closer;
+        closer.setInterval(10);
+        QObject::connect(&closer, &QTimer::timeout, &closer, [&] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                seen = {true, box->windowTitle(), box->text(), int(box->buttons().size())};
+                QTest::keyClick(box, Qt::Key(key));
+                closer.stop();
+            } else if (waited.elapsed() > 5000) {
+                for (QWidget *top : QApplication::topLevelWidgets())
+                    if (auto *dialog = qobject_cast<QDialog *>(top); dialog && dialog->isVisible())
+                        dialog->reject();
+                closer.stop();
+            }
+        });
+        closer.start();
+        trigger();
+        closer.stop();
+        settle();
+        w().setMessageBoxFunction([this](const QString &title, const QString &text) {
+            f.messages.push_back({title, text});
+        });
+        return seen;
+    }
+
     // The scroll bars that change apply the selection rule one after the other: a bar of a
     // box other than the last one that switched the selection selects its box.
     void applyChanges(Expectation &e)
@@ -404,11 +502,24 @@ private:
         }
     }
 
-    void run(const Action &a)
+    void run(const Action &given)
     {
         FrmBlend &w = this->w();
         if (m_stats)
-            ++m_stats->kinds[kindName(a.kind)];
+            ++m_stats->kinds[kindName(given.kind)];
+        // An access letter runs its command as a click would, pressed through the keyboard.
+        Action a = given;
+        m_viaAlt = false;
+        if (given.kind == Kind::Alt) {
+            if (const AccessLetter *letter = accessLetter(given.number)) {
+                a.kind = letter->kind;
+                a.target = letter->target;
+                a.number = 0;
+                a.sizes.clear();
+                m_viaAlt = true;
+                m_altKey = given.number;
+            }
+        }
         m_edits.clear();
         m_barChanges.clear();
         m_trail.clear();
@@ -659,8 +770,7 @@ private:
         case Kind::Top:
         case Kind::Bot: {
             const int k = a.kind == Kind::Top ? 0 : 1;
-            QTest::mouseClick(k == 0 ? w.cmdTop : w.cmdBot, Qt::LeftButton);
-            settle();
+            press(k == 0 ? w.cmdTop : w.cmdBot);
             m_selected = k;
             e.moveFocus(k == 0 ? static_cast<QWidget *>(w.cmdTop) : w.cmdBot);
             e.moveFocus(box(k * 3));
@@ -670,8 +780,7 @@ private:
         case Kind::Option: {
             QRadioButton *const options[4] = {w.optVert, w.optHori, w.optLinear, w.optMirror};
             QRadioButton *option = options[a.target];
-            QTest::mouseClick(option, Qt::LeftButton);
-            settle();
+            press(option);
             const short setting = (a.target == 0 || a.target == 2) ? -1 : 1;
             short &slot = a.target < 2 ? e.orientation : e.effect;
             e.paintLo = e.paintHi = slot != setting ? 1 : 0;
@@ -692,8 +801,7 @@ private:
             break;
         }
         case Kind::Reverse: {
-            QTest::mouseClick(w.cmdReverse, Qt::LeftButton);
-            settle();
+            press(w.cmdReverse);
             for (int c = 0; c < 3; ++c)
                 std::swap(e.values[std::size_t(c)], e.values[std::size_t(3 + c)]);
             expectCommandChanges({0, 3, 1, 4, 2, 5});
@@ -704,8 +812,7 @@ private:
         }
         case Kind::Randomize: {
             m_random->draws = a.draws;
-            QTest::mouseClick(w.cmdRandom, Qt::LeftButton);
-            settle();
+            press(w.cmdRandom);
             if (m_random->taken != 6 || m_random->reseeds != 1)
                 fail(QStringLiteral("randomize"),
                      QStringLiteral("%1 numbers drawn and %2 reseeds in one click")
@@ -728,6 +835,135 @@ private:
                 ++m_stats->copies;
             break;
         }
+        case Kind::Hide: {
+            // The mini window is painted once, from the texts as they stand.
+            const oracle::Channels channels = channelsOf(before.texts);
+            press(w.cmdHide);
+            QPointer<frmHide> mini = w.miniWindow();
+            if (w.isVisible() || !mini || !mini->isVisible())
+                return void(fail(QStringLiteral("mini window"),
+                                 QStringLiteral("after Hide the main window is %1, the mini "
+                                                "window %2")
+                                     .arg(w.isVisible() ? "shown" : "hidden",
+                                          !mini                   ? "missing"
+                                              : mini->isVisible() ? "shown"
+                                                                  : "hidden")));
+            QString why;
+            if (formMismatches(mini->surface(), channels, before.orientation, before.effect, &why)
+                != 0)
+                fail(QStringLiteral("mini window"), why);
+            if (a.number == 0)
+                QTest::mouseClick(mini->cmdMenu, Qt::LeftButton);
+            else
+                QWindowSystemInterface::handleCloseEvent<
+                    QWindowSystemInterface::SynchronousDelivery>(mini->windowHandle());
+            settle();
+            if (!QTest::qWaitFor([&] { return mini.isNull(); }, 2000))
+                fail(QStringLiteral("mini window"),
+                     QStringLiteral("still loaded after leaving it"));
+            expectActivation(e);
+            break;
+        }
+        case Kind::Sample: {
+            // The sample window paints on every resize from the texts and the option buttons.
+            const oracle::Channels channels = channelsOf(before.texts);
+            press(w.cmdReg);
+            QPointer<frmSmpl> sample = w.sampleWindow();
+            if (w.isVisible() || !sample || !sample->isVisible())
+                return void(fail(QStringLiteral("sample window"),
+                                 QStringLiteral("after Sample the main window is %1, the sample "
+                                                "window %2")
+                                     .arg(w.isVisible() ? "shown" : "hidden",
+                                          !sample                   ? "missing"
+                                              : sample->isVisible() ? "shown"
+                                                                    : "hidden")));
+            QString why;
+            if (formMismatches(sample->surface(), channels, before.orientation, before.effect, &why)
+                != 0)
+                fail(QStringLiteral("sample window"), QStringLiteral("as opened: ") + why);
+            for (const QSize &size : a.sizes) {
+                const QImage earlier = sample->surface()->image().copy();
+                const QSize was = sample->surface()->size();
+                const int painted = sample->paintCount();
+                sample->resize(size);
+                settle();
+                if (sample->surface()->size() != was
+                    && !QTest::qWaitFor([&] { return sample->paintCount() > painted; }, 2000))
+                    fail(QStringLiteral("sample window"),
+                         QStringLiteral("not repainted after a resize to %1 x %2")
+                             .arg(size.width())
+                             .arg(size.height()));
+                if (formMismatches(sample->surface(), channels, before.orientation, before.effect,
+                                   &why, earlier)
+                    != 0)
+                    fail(QStringLiteral("sample window"),
+                         QStringLiteral("at %1 x %2: ")
+                                 .arg(sample->surface()->width())
+                                 .arg(sample->surface()->height())
+                             + why);
+            }
+            if (a.number == 0) {
+                sample->mnuExit->trigger();
+            } else {
+                QApplication::setActiveWindow(sample);
+                QTest::keyClick(sample, Qt::Key_C, Qt::AltModifier);
+            }
+            settle();
+            if (!QTest::qWaitFor([&] { return sample.isNull(); }, 2000))
+                fail(QStringLiteral("sample window"), QStringLiteral("still loaded after Close"));
+            expectActivation(e);
+            break;
+        }
+        case Kind::Message: {
+            static const char *const titles[3]
+                = {"Copy The Code!", "General Information", "About..."};
+            // The first line of each text, as typed from the texts the program must show.
+            static const char *const firstLines[3]
+                = {"USING THIS TINTWAVE UTILITY COULDN'T BE EASIER!\n",
+                   "You can alter the RGB values using the textbox next to the label, the color "
+                   "well presets, or the horizontal scrollbars.\n",
+                   "Tintwave Utility ver. 1.0.\n"};
+            QAction *const items[3] = {w.mnuHelp1, w.mnuHelp2, w.mnuAbout};
+            const SeenBox seen = throughRealBox(a.number ? Qt::Key_Escape : Qt::Key_Return, [&] {
+                if (m_viaAlt)
+                    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget()
+                                                                : static_cast<QWidget *>(&w),
+                                    Qt::Key(m_altKey), Qt::AltModifier);
+                else
+                    items[a.target]->trigger();
+            });
+            if (!seen.found)
+                return void(fail(QStringLiteral("message"),
+                                 QStringLiteral("no message box came up for %1")
+                                     .arg(QLatin1String(MessageNames[a.target]))));
+            if (seen.title != QLatin1String(titles[a.target])
+                || !seen.text.startsWith(QLatin1String(firstLines[a.target]))
+                || seen.text.contains(QLatin1Char('\r')) || seen.buttons != 1)
+                fail(QStringLiteral("message"),
+                     QStringLiteral("%1 showed %2 titled %3 with %4 buttons")
+                         .arg(QLatin1String(MessageNames[a.target]), literal(seen.text.left(60)),
+                              literal(seen.title))
+                         .arg(seen.buttons));
+            expectActivation(e);
+            break;
+        }
+        case Kind::Alt: {
+            // No access letter: the key does nothing at all, and types nothing into a box.
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget()
+                                                        : static_cast<QWidget *>(&w),
+                            Qt::Key(a.number), Qt::AltModifier);
+            settle();
+            break;
+        }
+        }
+        if (m_viaAlt && !e.activation) {
+            // Pressed through its access letter, a button may or may not take the focus on the
+            // way; where the command puts the focus into a channel box, it must end there.
+            // A box that had the focus already keeps it without a new GotFocus, so its text is
+            // selected only where the focus came into it (checked for every move anyway).
+            e.focusMust = qobject_cast<QLineEdit *>(e.focus) ? e.focus : nullptr;
+            e.focusKnown = false;
+            e.wholeSelected = nullptr;
         }
 
         e.focusKnown = e.focusKnown && m_check.isEmpty();
@@ -995,6 +1231,10 @@ private:
                      QStringLiteral("from %1 the focus went %2, expected %3")
                          .arg(nameOf(m_focusAtStart), literal(went), literal(due)));
         }
+        if (e.focusMust && now.focus != e.focusMust)
+            fail(QStringLiteral("focus"),
+                 QStringLiteral("focus in %1, expected %2")
+                     .arg(nameOf(now.focus), nameOf(e.focusMust)));
         // Every focus move into a channel box leaves its whole text selected, wells included:
         // the texts a well writes after the scroll bars moved the focus come out selected.
         const bool gained
@@ -1082,6 +1322,8 @@ private:
     int m_last = 0;
     int m_sincePreview = 0;
     QPoint m_pendingRelease;
+    bool m_viaAlt = false; // the action runs a command through its access letter
+    int m_altKey = 0;
     int m_thumbSpan = 1; // pixels the thumb can travel
     QString m_check;
     QString m_message;
