@@ -920,8 +920,8 @@ private:
             // The first line of each text, as typed from the texts the program must show.
             static const char *const firstLines[3]
                 = {"USING THIS TINTWAVE UTILITY COULDN'T BE EASIER!\n",
-                   "You can alter the RGB values using the textbox next to the label, the color "
-                   "well presets, or the horizontal scrollbars.\n",
+                   ("You can alter the RGB values using the textbox next to the label, the color "
+                    "well presets, or the horizontal scrollbars.\n"),
                    "Tintwave Utility ver. 1.0.\n"};
             QAction *const items[3] = {w.mnuHelp1, w.mnuHelp2, w.mnuAbout};
             const SeenBox seen = throughRealBox(a.number ? Qt::Key_Escape : Qt::Key_Return, [&] {
