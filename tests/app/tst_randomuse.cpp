@@ -1571,9 +1571,10 @@ void tst_RandomUse::sessionReplaysTheSameWay()
 void tst_RandomUse::shrinkingCutsAFaultToItsFewActions()
 {
     // A fault planted in the checks: it shows once the blend is horizontal and linear while the
-    // bottom box is selected, which takes at least three actions (no favourite is horizontal
-    // and linear). The random session finds it; shrinking must cut it to a list in which every
-    // action is needed.
+    // bottom box is selected, which takes at least two actions (no favourite is horizontal and
+    // linear, and one option click changes one setting; a favourite that moves the bottom box's
+    // scroll bars selects that box on the way). The random session finds it; shrinking must cut
+    // it to a list in which every action is needed.
     const ExtraCheck planted = [](const FrmBlend &w) {
         return w.Orientation == 1 && w.Effect == -1 && w.SelectedBox == 1
             ? QStringLiteral("planted fault")
@@ -1597,7 +1598,7 @@ void tst_RandomUse::shrinkingCutsAFaultToItsFewActions()
                              .arg(replays)
                              .arg(clock.elapsed());
     printActions(shrunk);
-    QVERIFY(shrunk.size() >= 3);
+    QVERIFY(shrunk.size() >= 2);
     QVERIFY(shrunk.size() <= 6);
     const Outcome again = replay(shrunk, planted);
     QVERIFY(again.failedAt.has_value());
