@@ -3,11 +3,47 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QPointer>
+#include <QProxyStyle>
 
 namespace tintwave {
 
+namespace {
+
+// A line edit turns its text cursor on whenever its text gets selected, whether it has the
+// focus or not: the style's "cursor shows with a selection" hint alone decides. Its blink timer,
+// though, runs only while it has the focus. The whole-text selection that a box makes as it
+// loses the focus would therefore leave a cursor bar standing in it. For these boxes the hint
+// holds only while the box has the focus.
+class ChannelEditStyle : public QProxyStyle
+{
+public:
+    using QProxyStyle::QProxyStyle;
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *returnData) const override
+    {
+        if (hint == SH_BlinkCursorWhenTextSelected && widget && !widget->hasFocus())
+            return 0;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+// One style for all the boxes, built on the application's style and owned by the application.
+QStyle *channelEditStyle()
+{
+    static QPointer<QStyle> style;
+    if (!style) {
+        style = new ChannelEditStyle(QApplication::style()->name());
+        style->setParent(qApp);
+    }
+    return style;
+}
+
+} // namespace
+
 ChannelEdit::ChannelEdit(QWidget *parent) : QLineEdit(parent)
 {
+    setStyle(channelEditStyle());
     setMaxLength(3);
     setTextMargins(0, 0, 0, 0);
     showSelection(false);

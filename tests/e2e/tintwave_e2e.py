@@ -42,6 +42,14 @@ CLIENT_TW = (5760, 5295)
 SHAPE1_TW = (2895, 1245, 2790, 1845)
 MIX_TW = [(2880, 150, 1305, 945), (2880, 3240, 1305, 945)]
 GNUM0_TW = (540, 480, 405, 285)  # the top green text box
+# The six channel text boxes: top red, green, blue, bottom red, green, blue.
+CHANNEL_BOXES_TW = [(540, top, 405, 285) for top in (135, 480, 825, 3225, 3570, 3915)]
+CHANNEL_BOX_NAMES = ["Rnum(0)", "Gnum(0)", "Bnum(0)", "Rnum(1)", "Gnum(1)", "Bnum(1)"]
+
+
+def well_tw(k):
+    """Colour well k: 8 columns by 6 rows, 270 x 300 twips each."""
+    return (60 + 285 * (k % 8), 1230 + 315 * (k // 8), 270, 300)
 # Mini window: client area and its one button.
 MINI_TW = (1740, 630)
 MINI_BUTTON_TW = (120, 135, 1470, 390)
@@ -656,6 +664,81 @@ def uncovered_lines(width, height, orientation, effect):
     return [p for p in range(along_len) if p not in owners]
 
 
+# ---- Text cursors -----------------------------------------------------------------------------
+
+DARK = 100  # a pixel whose every channel lies below this counts as dark (text, a cursor bar)
+
+
+def tallest_dark_run(image, x0, y0, x1, y1):
+    """The tallest run of dark pixels in one pixel column of the rectangle (x1, y1 exclusive)."""
+    best = 0
+    for x in range(x0, x1):
+        run = 0
+        for y in range(y0, y1):
+            if max(image.pixel(x, y)) < DARK:
+                run += 1
+                best = max(best, run)
+            else:
+                run = 0
+    return best
+
+
+def box_looks(session, ox, oy):
+    """One look at the six channel boxes: for each, the tallest dark vertical run inside it (its
+    frame left out) and its pixels. Only the boxes' column of the screen is grabbed, so a look
+    takes a few tens of milliseconds."""
+    rects = [px_rect(*tw) for tw in CHANNEL_BOXES_TW]
+    gx0, gy0 = min(r[0] for r in rects), min(r[1] for r in rects)
+    gx1, gy1 = max(r[2] for r in rects), max(r[3] for r in rects)
+    blob = session.out(["import", "-window", "root", "-crop",
+                        f"{gx1 - gx0}x{gy1 - gy0}+{ox + gx0}+{oy + gy0}", "+repage",
+                        "-depth", "8", "ppm:-"], binary=True, timeout=20)
+    image = parse_ppm(blob, "(the channel boxes)")
+    looks = []
+    for x0, y0, x1, y1 in rects:
+        x0, y0, x1, y1 = x0 - gx0 + 2, y0 - gy0 + 2, x1 - gx0 - 2, y1 - gy0 - 2
+        pixels = b"".join(image.data[3 * (y * image.width + x0):3 * (y * image.width + x1)]
+                          for y in range(y0, y1))
+        looks.append((tallest_dark_run(image, x0, y0, x1, y1), pixels))
+    return looks
+
+
+def expect_cursors(session, digit_height, focused, what, seconds=1.0):
+    """Looks at the six boxes again and again for `seconds`. A box without the focus must never
+    show a dark vertical run taller than a digit (the height of a text cursor bar at the end of
+    its text) and must not change. The focused box (an index, or None) must change within that
+    time: its cursor blinks. (A cursor inverts what lies under it, so over a digit it is no
+    dark run; the blink shows as a change of the box's pixels.)"""
+    ox, oy, _ = main_client_origin(session)
+    looks = []
+    deadline = time.monotonic() + seconds
+    while True:
+        looks.append(box_looks(session, ox, oy))
+        if time.monotonic() > deadline:
+            break
+        time.sleep(0.03)
+    problems = []
+    for i, name in enumerate(CHANNEL_BOX_NAMES):
+        runs = [look[i][0] for look in looks]
+        distinct = len({look[i][1] for look in looks})
+        if i == focused:
+            if distinct < 2:
+                problems.append(f"{name} has the focus but looks the same in {len(looks)} looks "
+                                f"over {seconds:g} s: its cursor does not blink")
+        else:
+            if max(runs) > digit_height:
+                problems.append(f"{name} does not have the focus, yet shows a vertical dark run "
+                                f"of {max(runs)} px (a digit is {digit_height} px): a text cursor "
+                                f"bar (in {sum(r > digit_height for r in runs)} of {len(runs)} "
+                                f"looks)")
+            if distinct > 1:
+                problems.append(f"{name} does not have the focus, yet changes between looks "
+                                f"({distinct} different images in {len(looks)} looks)")
+    check(not problems, f"{what}:\n  " + "\n  ".join(problems))
+    print(f"{what}: only the focused box ({CHANNEL_BOX_NAMES[focused] if focused is not None else 'none'}) "
+          f"shows a blinking cursor, in {len(looks)} looks")
+
+
 # ---- Scenarios --------------------------------------------------------------------------------
 
 def scenario_startup(session):
@@ -894,6 +977,43 @@ def scenario_exit(session):
     check(session.find_window("Tintwave") is None, "a Tintwave window is still viewable")
 
 
+def scenario_cursors(session):
+    start(session)
+    expect_main_window(session, START_TOP, START_BOTTOM, VERTICAL, MIRRORED, 0, "start-up")
+    ox, oy, _ = main_client_origin(session)
+    # The five boxes that never had the focus show digits only ("100" has the full-height stem
+    # of a 1): the tallest dark run among them is the height of a digit.
+    runs = [run for run, _ in box_looks(session, ox, oy)]
+    digit_height = max(runs[1:])
+    print(f"tallest dark runs at start-up {runs}: a digit is {digit_height} px")
+    check(digit_height >= 5, f"the digits of the channel boxes are not found: runs {runs}")
+
+    x0, y0, x1, y1 = px_rect(*CHANNEL_BOXES_TW[0])
+    session.click(ox + (x0 + x1) // 2, oy + (y0 + y1) // 2)
+    time.sleep(0.2)
+    expect_cursors(session, digit_height, 0, "after a click into Rnum(0)")
+    for _ in range(7):
+        session.key("Tab")
+    time.sleep(0.2)
+    expect_cursors(session, digit_height, None, "after Tab x7 (the focus on &Bot)")
+
+    # Well 16 applies 255, 0, 0 to the top box: red and green change, so the focus passes
+    # through Rnum(0) and ends in Gnum(0).
+    x0, y0, x1, y1 = px_rect(*well_tw(16))
+    session.click(ox + (x0 + x1) // 2, oy + (y0 + y1) // 2)
+    expect_main_window(session, (255, 0, 0), START_BOTTOM, VERTICAL, MIRRORED, 0,
+                       "after a click on well 16")
+    expect_cursors(session, digit_height, 1, "after a click on well 16")
+    session.key("Return")
+    time.sleep(0.2)
+    expect_cursors(session, digit_height, 2, "after Enter in Gnum(0)")
+    # Morning Ocean changes all six channels; the last one written is the bottom blue.
+    session.menu("alt+a", "2", "Favorites / 2) Morning Ocean")
+    expect_main_window(session, (225, 114, 162), (95, 108, 233), VERTICAL, LINEAR, 1,
+                       "after Favorites / 2) Morning Ocean")
+    expect_cursors(session, digit_height, 5, "after Favorites / 2) Morning Ocean")
+
+
 SCENARIOS = {
     "startup": scenario_startup,
     "copy": scenario_copy,
@@ -902,6 +1022,7 @@ SCENARIOS = {
     "hide": scenario_hide,
     "sample": scenario_sample,
     "exit": scenario_exit,
+    "cursors": scenario_cursors,
 }
 
 
