@@ -41,6 +41,12 @@ QStyle *channelEditStyle()
 
 } // namespace
 
+bool ChannelEdit::isFocusMove(Qt::FocusReason reason)
+{
+    return reason != Qt::PopupFocusReason && reason != Qt::MenuBarFocusReason
+        && reason != Qt::ActiveWindowFocusReason;
+}
+
 ChannelEdit::ChannelEdit(QWidget *parent) : QLineEdit(parent)
 {
     setStyle(channelEditStyle());
@@ -68,16 +74,27 @@ void ChannelEdit::focusInEvent(QFocusEvent *event)
 {
     showSelection(true);
     QLineEdit::focusInEvent(event);
-    Q_EMIT gotFocus(event->reason());
+    if (isFocusMove(event->reason()))
+        Q_EMIT gotFocus(event->reason());
 }
 
 void ChannelEdit::focusOutEvent(QFocusEvent *event)
 {
-    // A menu or a message box taking the focus for a moment leaves the selection shown.
-    if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason)
+    // A menu or another window taking the keyboard for a while leaves the selection shown.
+    const bool move = isFocusMove(event->reason());
+    if (move)
         showSelection(false);
-    QLineEdit::focusOutEvent(event);
-    Q_EMIT lostFocus(event->reason());
+    if (event->reason() == Qt::MenuBarFocusReason) {
+        // The menu bar takes the keyboard while its menus are used from the keyboard; a line
+        // edit would drop its selection then, as for a real focus move. Treat it as the popup
+        // menu it opens.
+        QFocusEvent popup(QEvent::FocusOut, Qt::PopupFocusReason);
+        QLineEdit::focusOutEvent(&popup);
+    } else {
+        QLineEdit::focusOutEvent(event);
+    }
+    if (move)
+        Q_EMIT lostFocus(event->reason());
 }
 
 void ChannelEdit::keyPressEvent(QKeyEvent *event)

@@ -533,6 +533,9 @@ void FrmBlend::activationHandling()
     MixWindow[0]->setBorderColor(Qt::white);
     MixWindow[1]->setBorderColor(Qt::black);
     Rnum[0]->setFocus(Qt::OtherFocusReason);
+    // The focus may be in Rnum(0) already, given back to it as the window became active, which
+    // is no focus move: its whole text is selected all the same.
+    SelectText(Rnum[0]);
     QCoreApplication::processEvents();
 }
 

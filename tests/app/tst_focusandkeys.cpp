@@ -1,12 +1,19 @@
 // The keyboard and the focus on the real main window: which box shows a text cursor, what a key
 // held with Alt, Ctrl or Meta does in a channel box, and what leaving the window for a menu or
 // another application leaves behind.
+#include <QAction>
 #include <QFontMetrics>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTimer>
 
 #include "AppFixture.h"
 #include "WellLabel.h"
+#include "frmHide.h"
+#include "frmSmpl.h"
 
 using namespace tintwave;
 using namespace tintwave::testing;
@@ -43,6 +50,11 @@ class tst_FocusAndKeys : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void onlyTheFocusedBoxDrawsACursor();
+    void menuLeavesCaretAndSelection_data();
+    void menuLeavesCaretAndSelection();
+    void otherWindowLeavesCaretAndSelection();
+    void activationSelectsTopRedWhereTheFocusIs_data();
+    void activationSelectsTopRedWhereTheFocusIs();
 };
 
 // A box that loses the focus selects its whole text, and a line edit shows its cursor with a
@@ -72,6 +84,158 @@ void tst_FocusAndKeys::onlyTheFocusedBoxDrawsACursor()
         if (box != w.Gnum[0])
             QVERIFY2(tallestDarkRun(face(box)) <= digitHeight, qPrintable(box->objectName()));
     }
+}
+
+void tst_FocusAndKeys::menuLeavesCaretAndSelection_data()
+{
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<bool>("caret");
+    const std::pair<const char *, const char *> routes[]
+        = {{"copy", "File / Copy to Clipboard with the mouse"},
+           {"favorites", "Favorites opened and closed with the mouse"},
+           {"menu bar", "the menu bar taking the keyboard and giving it back"}};
+    for (const auto &route : routes) {
+        QTest::addRow("%s, caret behind 7.", route.second) << QString(route.first) << true;
+        QTest::addRow("%s, whole text selected", route.second) << QString(route.first) << false;
+    }
+}
+
+// A menu is no focus move: the box keeps its caret behind what was typed, and the next digit
+// goes on after it; or it keeps its whole text selected, and the next digit replaces it.
+void tst_FocusAndKeys::menuLeavesCaretAndSelection()
+{
+    QFETCH(QString, route);
+    QFETCH(bool, caret);
+    AppFixture f;
+    QVERIFY(f.start());
+    FrmBlend &w = *f.window;
+    if (caret) {
+        QTest::keyClicks(w.Rnum[0], "7.");
+        QCOMPARE(w.Rnum[0]->text(), QString("7."));
+        QCOMPARE(w.SRed[0]->value(), 7);
+    } else {
+        QCOMPARE(w.Rnum[0]->selectedText(), QString("130"));
+    }
+    QMenuBar *bar = w.menuBar();
+    if (route == "menu bar") {
+        // What the menu bar does when its menus are used from the keyboard (Alt, a letter).
+        bar->setFocus(Qt::MenuBarFocusReason);
+        QCOMPARE(QApplication::focusWidget(), bar);
+        w.Rnum[0]->setFocus(Qt::MenuBarFocusReason);
+    } else {
+        QAction *item = route == "copy" ? w.mnuClip : w.mnuFav[0];
+        auto *menu = qobject_cast<QMenu *>(item->associatedObjects().value(0));
+        QVERIFY(menu);
+        QTest::mouseClick(bar, Qt::LeftButton, {},
+                          bar->actionGeometry(menu->menuAction()).center());
+        QTRY_COMPARE(QApplication::activePopupWidget(), menu);
+        if (route == "copy")
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(w.mnuClip).center());
+        else
+            QTest::mouseClick(bar, Qt::LeftButton, {},
+                              bar->actionGeometry(menu->menuAction()).center());
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        // Offscreen hands the activation to the menu and leaves no window active once it
+        // closes; a real window system keeps the main window active all along.
+        if (!QApplication::activeWindow())
+            QApplication::setActiveWindow(&w);
+    }
+    QCOMPARE(QApplication::focusWidget(), w.Rnum[0]);
+    if (caret) {
+        QVERIFY(!w.Rnum[0]->hasSelectedText());
+        QCOMPARE(w.Rnum[0]->cursorPosition(), 2);
+        QTest::keyClick(w.Rnum[0], Qt::Key_4);
+        QCOMPARE(w.Rnum[0]->text(), QString("7.4"));
+        QCOMPARE(w.SRed[0]->value(), 7);
+    } else {
+        QCOMPARE(w.Rnum[0]->selectedText(), QString("130"));
+        QTest::keyClick(w.Rnum[0], Qt::Key_4);
+        QCOMPARE(w.Rnum[0]->text(), QString("4"));
+        QCOMPARE(w.SRed[0]->value(), 4);
+    }
+    if (route == "copy")
+        QVERIFY(w.copiedCaption().contains(caret ? "FormName, 7," : "FormName, 130,"));
+}
+
+// Switching to another window and back is no focus move either, in both directions: the box
+// that had the focus keeps caret and selection, the text of a box stays as the user left it.
+void tst_FocusAndKeys::otherWindowLeavesCaretAndSelection()
+{
+    AppFixture f;
+    QVERIFY(f.start());
+    FrmBlend &w = *f.window;
+    QTest::mouseClick(w.cmdBot, Qt::LeftButton);
+    QCOMPARE(w.SelectedBox, 1);
+    QTest::mouseClick(w.Gnum[1], Qt::LeftButton);
+    QTRY_COMPARE(w.Gnum[1]->selectedText(), QString("255"));
+    QTest::keyClick(w.Gnum[1], Qt::Key_Left);
+    QCOMPARE(w.Gnum[1]->cursorPosition(), 2);
+    QWidget other;
+    other.resize(200, 100);
+    other.show();
+    QApplication::setActiveWindow(&other);
+    QCOMPARE(QApplication::activeWindow(), &other);
+    QVERIFY(!w.Gnum[1]->hasSelectedText());
+    QApplication::setActiveWindow(&w);
+    QCOMPARE(QApplication::activeWindow(), &w);
+    QCOMPARE(QApplication::focusWidget(), w.Gnum[1]);
+    QVERIFY(!w.Gnum[1]->hasSelectedText());
+    QCOMPARE(w.Gnum[1]->cursorPosition(), 2);
+    // Coming back is no activation by the program: the selection stays on the box it was on.
+    QCOMPARE(w.SelectedBox, 1);
+}
+
+void tst_FocusAndKeys::activationSelectsTopRedWhereTheFocusIs_data()
+{
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<bool>("focusInTopRed");
+    for (const char *route : {"About", "real message box", "mini window", "sample window"}) {
+        QTest::addRow("%s, focus in Rnum(0)", route) << QString(route) << true;
+        QTest::addRow("%s, focus in Bnum(1)", route) << QString(route) << false;
+    }
+}
+
+// Showing the main window again after a message or a secondary window selects the top box and
+// the whole text of Rnum(0), also when the focus was in Rnum(0) all along.
+void tst_FocusAndKeys::activationSelectsTopRedWhereTheFocusIs()
+{
+    QFETCH(QString, route);
+    QFETCH(bool, focusInTopRed);
+    AppFixture f;
+    if (route == "real message box")
+        f.window->setMessageBoxFunction(nullptr);
+    QVERIFY(f.start());
+    FrmBlend &w = *f.window;
+    QLineEdit *box = focusInTopRed ? static_cast<QLineEdit *>(w.Rnum[0]) : w.Bnum[1];
+    QTest::mouseClick(box, Qt::LeftButton);
+    if (!focusInTopRed) // the whole text is selected once the click is over
+        QTRY_VERIFY(box->hasSelectedText());
+    QTest::keyClick(box, Qt::Key_Home);
+    QVERIFY(!box->hasSelectedText());
+    QTimer closer;
+    closer.setInterval(10);
+    QObject::connect(&closer, &QTimer::timeout, &closer, [&] {
+        if (auto *message = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+            message->button(QMessageBox::Ok)->click();
+    });
+    closer.start();
+    if (route == "About" || route == "real message box") {
+        w.mnuAbout->trigger();
+    } else if (route == "mini window") {
+        QTest::mouseClick(w.cmdHide, Qt::LeftButton);
+        QVERIFY(w.miniWindow() && w.miniWindow()->isVisible());
+        QTest::mouseClick(w.miniWindow()->cmdMenu, Qt::LeftButton);
+    } else {
+        QTest::mouseClick(w.cmdReg, Qt::LeftButton);
+        QVERIFY(w.sampleWindow() && w.sampleWindow()->isVisible());
+        w.sampleWindow()->mnuExit->trigger();
+    }
+    closer.stop();
+    QVERIFY(w.isVisible());
+    QCOMPARE(QApplication::activeWindow(), &w);
+    QCOMPARE(QApplication::focusWidget(), w.Rnum[0]);
+    QCOMPARE(w.Rnum[0]->selectedText(), QString("130"));
+    QCOMPARE(w.SelectedBox, 0);
 }
 
 QTEST_MAIN(tst_FocusAndKeys)
