@@ -631,8 +631,10 @@ void FrmBlend::applyFavorite(int index)
         return;
     const Favorite &favorite = Favorites[index];
     PresetHold = true;
+    // Through the text boxes, as if typed; a box that shows the value already keeps its caret
+    // and selection.
     for (int i = 0; i < 6; ++i)
-        textBox(i / 3, i % 3)->setText(QString::number(favorite.channels[i]));
+        writeText(textBox(i / 3, i % 3), QString::number(favorite.channels[i]));
     Orientation = favorite.orientation;
     optVert->setChecked(Orientation == Vertical);
     optHori->setChecked(Orientation == Horizontal);

@@ -53,6 +53,8 @@ private Q_SLOTS:
     void menuLeavesCaretAndSelection_data();
     void menuLeavesCaretAndSelection();
     void otherWindowLeavesCaretAndSelection();
+    void favoriteAlreadyShownLeavesCaretAndSelection_data();
+    void favoriteAlreadyShownLeavesCaretAndSelection();
     void activationSelectsTopRedWhereTheFocusIs_data();
     void activationSelectsTopRedWhereTheFocusIs();
 };
@@ -183,6 +185,55 @@ void tst_FocusAndKeys::otherWindowLeavesCaretAndSelection()
     QCOMPARE(w.Gnum[1]->cursorPosition(), 2);
     // Coming back is no activation by the program: the selection stays on the box it was on.
     QCOMPARE(w.SelectedBox, 1);
+}
+
+void tst_FocusAndKeys::favoriteAlreadyShownLeavesCaretAndSelection_data()
+{
+    QTest::addColumn<int>("favorite");
+    QTest::addColumn<int>("box"); // index of the text box, top red first
+    QTest::addColumn<bool>("caret");
+    QTest::newRow("Gold Bar at start-up, top green selected") << 0 << 1 << false;
+    QTest::newRow("Gold Bar at start-up, caret inside top green") << 0 << 1 << true;
+    QTest::newRow("Rose Cylinder twice, bottom red selected") << 2 << 3 << false;
+    QTest::newRow("Rose Cylinder twice, caret inside bottom red") << 2 << 3 << true;
+}
+
+// Choosing the favourite that is shown already changes no channel: the focus stays where it
+// is, with its caret or selection, and the next digit lands as it would have without it.
+void tst_FocusAndKeys::favoriteAlreadyShownLeavesCaretAndSelection()
+{
+    QFETCH(int, favorite);
+    QFETCH(int, box);
+    QFETCH(bool, caret);
+    AppFixture f;
+    QVERIFY(f.start());
+    FrmBlend &w = *f.window;
+    if (favorite != 0)
+        w.mnuFav[favorite]->trigger();
+    QLineEdit *edit = w.textBox(box / 3, box % 3);
+    QScrollBar *bar = w.scrollBar(box / 3, box % 3);
+    edit->setFocus(Qt::TabFocusReason);
+    const QString shown = edit->text();
+    QCOMPARE(edit->selectedText(), shown);
+    if (caret) {
+        QTest::keyClick(edit, Qt::Key_Home);
+        QTest::keyClick(edit, Qt::Key_Right);
+    }
+    const auto values = f.values();
+    const int painted = w.paintCount();
+    w.mnuFav[favorite]->trigger();
+    QCOMPARE(f.values(), values);
+    QCOMPARE(w.paintCount(), painted + 1);
+    QCOMPARE(QApplication::focusWidget(), edit);
+    if (caret) {
+        QVERIFY(!edit->hasSelectedText());
+        QCOMPARE(edit->cursorPosition(), 1);
+    } else {
+        QCOMPARE(edit->selectedText(), shown);
+        QTest::keyClick(edit, Qt::Key_5);
+        QCOMPARE(edit->text(), QString("5"));
+        QCOMPARE(bar->value(), 5);
+    }
 }
 
 void tst_FocusAndKeys::activationSelectsTopRedWhereTheFocusIs_data()
