@@ -100,7 +100,22 @@ void ChannelEdit::focusOutEvent(QFocusEvent *event)
 void ChannelEdit::keyPressEvent(QKeyEvent *event)
 {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    QLineEdit::keyPressEvent(event);
+    constexpr Qt::KeyboardModifiers command
+        = Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier;
+    if ((event->modifiers() & command) && !event->text().isEmpty()) {
+        // A key held with Alt, Ctrl or Meta is a shortcut or nothing, never text: a letter that
+        // is no access letter must not land in the box. The line edit still sees the key
+        // without its text, so the editing shortcuts (Ctrl+V, Ctrl+Z, ...) work as ever. AltGr
+        // is none of these modifiers: its characters type as usual.
+        QKeyEvent keyOnly(event->type(), event->key(), event->modifiers(), event->nativeScanCode(),
+                          event->nativeVirtualKey(), event->nativeModifiers(), QString(),
+                          event->isAutoRepeat(), event->count(), event->device());
+        keyOnly.setAccepted(event->isAccepted());
+        QLineEdit::keyPressEvent(&keyOnly);
+        event->setAccepted(keyOnly.isAccepted());
+    } else {
+        QLineEdit::keyPressEvent(event);
+    }
     if (enter)
         Q_EMIT enterPressed();
 }

@@ -2,6 +2,7 @@
 // held with Alt, Ctrl or Meta does in a channel box, and what leaving the window for a menu or
 // another application leaves behind.
 #include <QAction>
+#include <QClipboard>
 #include <QFontMetrics>
 #include <QMenu>
 #include <QMenuBar>
@@ -50,6 +51,9 @@ class tst_FocusAndKeys : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void onlyTheFocusedBoxDrawsACursor();
+    void commandKeysDoNotType_data();
+    void commandKeysDoNotType();
+    void editingShortcutsWork();
     void menuLeavesCaretAndSelection_data();
     void menuLeavesCaretAndSelection();
     void otherWindowLeavesCaretAndSelection();
@@ -86,6 +90,104 @@ void tst_FocusAndKeys::onlyTheFocusedBoxDrawsACursor()
         if (box != w.Gnum[0])
             QVERIFY2(tallestDarkRun(face(box)) <= digitHeight, qPrintable(box->objectName()));
     }
+}
+
+void tst_FocusAndKeys::commandKeysDoNotType_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("after"); // the text of the box afterwards
+    QTest::addColumn<bool>("message");
+    const int alt = Qt::AltModifier, ctrl = Qt::ControlModifier, meta = Qt::MetaModifier;
+    const int shift = Qt::ShiftModifier;
+    // Top green holds 75, whole text selected. No letter below is an access letter of the main
+    // window.
+    QTest::newRow("Alt+Q") << int(Qt::Key_Q) << "q" << alt << "75" << false;
+    QTest::newRow("Alt+C") << int(Qt::Key_C) << "c" << alt << "75" << false;
+    QTest::newRow("Alt+Z") << int(Qt::Key_Z) << "z" << alt << "75" << false;
+    QTest::newRow("Alt+W") << int(Qt::Key_W) << "w" << alt << "75" << false;
+    QTest::newRow("Alt+7") << int(Qt::Key_7) << "7" << alt << "75" << false;
+    QTest::newRow("Alt+Shift+Q") << int(Qt::Key_Q) << "Q" << (alt | shift) << "75" << false;
+    QTest::newRow("Ctrl+7") << int(Qt::Key_7) << "7" << ctrl << "75" << false;
+    QTest::newRow("Ctrl+Alt+7") << int(Qt::Key_7) << "7" << (ctrl | alt) << "75" << false;
+    QTest::newRow("Meta+Q") << int(Qt::Key_Q) << "q" << meta << "75" << false;
+    QTest::newRow("Meta+7") << int(Qt::Key_7) << "7" << meta << "75" << false;
+    // What still types: a plain digit, a shifted key, AltGr (Qt's group switch on X11).
+    QTest::newRow("7") << int(Qt::Key_7) << "7" << 0 << "7" << false;
+    QTest::newRow("Shift+Q") << int(Qt::Key_Q) << "Q" << shift << "0" << true;
+    QTest::newRow("AltGr+Q") << int(Qt::Key_At) << "@" << int(Qt::GroupSwitchModifier) << "0"
+                             << true;
+}
+
+// A user reaching for a shortcut that is none must not lose a channel: a key held with Alt,
+// Ctrl or Meta never types into a channel box.
+void tst_FocusAndKeys::commandKeysDoNotType()
+{
+    QFETCH(int, key);
+    QFETCH(QString, text);
+    QFETCH(int, modifiers);
+    QFETCH(QString, after);
+    QFETCH(bool, message);
+    AppFixture f;
+    QVERIFY(f.start());
+    FrmBlend &w = *f.window;
+    QTest::mouseClick(w.Gnum[0], Qt::LeftButton);
+    QTRY_COMPARE(w.Gnum[0]->selectedText(), QString("75"));
+    QTest::sendKeyEvent(QTest::Click, w.Gnum[0], Qt::Key(key), text,
+                        Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(int(f.messages.size()), message ? 1 : 0);
+    QCOMPARE(w.Gnum[0]->text(), after);
+    QCOMPARE(w.SGreen[0]->value(), after.toInt());
+    if (!message) {
+        QCOMPARE(QApplication::focusWidget(), w.Gnum[0]);
+        QCOMPARE(w.SelectedBox, 0);
+    }
+}
+
+// The editing shortcuts of a line edit keep working in a channel box.
+void tst_FocusAndKeys::editingShortcutsWork()
+{
+    AppFixture f;
+    QVERIFY(f.start());
+    FrmBlend &w = *f.window;
+    QLineEdit *box = w.Rnum[1];
+    box->setFocus(Qt::TabFocusReason);
+    QCOMPARE(box->selectedText(), QString("255"));
+    // Select all, copy, type over it, paste it back.
+    QTest::keyClick(box, Qt::Key_End);
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(box->selectedText(), QString("255"));
+    QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString("255"));
+    QTest::keyClicks(box, "9");
+    QCOMPARE(w.SRed[1]->value(), 9);
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(box->text(), QString("255"));
+    QCOMPARE(w.SRed[1]->value(), 255);
+    // Cut empties the box, which then holds 0, selected.
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_X, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString("255"));
+    QCOMPARE(box->text(), QString("0"));
+    QCOMPARE(box->selectedText(), QString("0"));
+    QCOMPARE(w.SRed[1]->value(), 0);
+    // Undo takes back what was typed, redo brings it again.
+    QTest::keyClicks(box, "12");
+    QCOMPARE(w.SRed[1]->value(), 12);
+    QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(box->text(), QString("0"));
+    QCOMPARE(w.SRed[1]->value(), 0);
+    QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(box->text(), QString("12"));
+    QCOMPARE(w.SRed[1]->value(), 12);
+    // Ctrl+Backspace deletes the word before the caret: the box is empty and holds 0.
+    QTest::keyClick(box, Qt::Key_End);
+    QTest::keyClick(box, Qt::Key_Backspace, Qt::ControlModifier);
+    QCOMPARE(box->text(), QString("0"));
+    QCOMPARE(w.SRed[1]->value(), 0);
+    QVERIFY(f.messages.empty());
 }
 
 void tst_FocusAndKeys::menuLeavesCaretAndSelection_data()

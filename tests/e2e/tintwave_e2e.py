@@ -35,7 +35,7 @@ SKIP = 77
 SCENARIO_SECONDS = 45  # the whole run, start-up and clean-up included
 
 TOOLS = ["Xvfb", "openbox", "xdotool", "xclip", "xwininfo", "xprop", "xmessage", "import",
-         "convert"]
+         "convert", "setxkbmap"]
 
 # Main window, in twips of its client area (the area below the menu bar).
 CLIENT_TW = (5760, 5295)
@@ -739,6 +739,30 @@ def expect_cursors(session, digit_height, focused, what, seconds=1.0):
           f"shows a blinking cursor, in {len(looks)} looks")
 
 
+def wait_box_selected(session, index, what):
+    """Waits until channel box `index` shows a selection (pixels in the highlight colour, a
+    strong blue, inside its frame)."""
+    ox, oy, _ = main_client_origin(session)
+    x0, y0, x1, y1 = px_rect(*CHANNEL_BOXES_TW[index])
+
+    def selected():
+        blob = session.out(["import", "-window", "root", "-crop",
+                            f"{x1 - x0 - 4}x{y1 - y0 - 4}+{ox + x0 + 2}+{oy + y0 + 2}",
+                            "+repage", "-depth", "8", "ppm:-"], binary=True, timeout=20)
+        image = parse_ppm(blob, "(a channel box)")
+        return any(b - r > 60 for r, _, b in (image.pixel(x, y) for x in range(image.width)
+                                               for y in range(image.height)))
+    session.wait_for(f"{CHANNEL_BOX_NAMES[index]} to show its text selected ({what})", selected)
+
+
+def expect_no_window(session, title, what, seconds=0.6):
+    """No window with this title shows up within `seconds`."""
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        check(session.find_window(title) is None, f"{what}: a window \"{title}\" appeared")
+        time.sleep(0.1)
+
+
 # ---- Scenarios --------------------------------------------------------------------------------
 
 def scenario_startup(session):
@@ -1014,6 +1038,42 @@ def scenario_cursors(session):
     expect_cursors(session, digit_height, 5, "after Favorites / 2) Morning Ocean")
 
 
+def scenario_altkeys(session):
+    # A keyboard with AltGr (right Alt as the third level), as on most European desktops.
+    session.start_x()
+    session.out(["setxkbmap", "-layout", "us", "-variant", "altgr-intl"])
+    session.start_wm()
+    session.start_app()
+    session.wait_active(session.main, "the main window")
+    expect_main_window(session, START_TOP, START_BOTTOM, VERTICAL, MIRRORED, 0, "start-up")
+    ox, oy, _ = main_client_origin(session)
+    x0, y0, x1, y1 = px_rect(*CHANNEL_BOXES_TW[1])
+    session.click(ox + (x0 + x1) // 2, oy + (y0 + y1) // 2)
+    wait_box_selected(session, 1, "after a click into it")
+    # Alt with letters and a digit that are no access letters of the main window: nothing
+    # types, nothing is lost.
+    session.key("alt+q", "alt+c", "alt+z", "alt+w", "alt+7", "ctrl+7", "super+q")
+    expect_no_window(session, r"Oops\.\.\.", "Alt+Q, Alt+C, Alt+Z, Alt+W, Alt+7, Ctrl+7, Super+Q")
+    session.copy_line(START_LINE, "Alt, Ctrl and Super with keys that are no shortcut")
+    # The whole text of the box is still selected: a digit replaces it.
+    session.type_text("5")
+    session.copy_line("Tintwave FormName, 130, 5, 0, 255, 255, 100,-1, 1\r",
+                      "typing 5 into top green after the Alt keys")
+    # AltGr still types: AltGr+Q is a-umlaut here, no number, so the box reports an invalid
+    # entry and the channel becomes 0.
+    session.key("ctrl+a")
+    session.key("ISO_Level3_Shift+q")
+    oops = session.wait_for("a message box titled \"Oops...\" after AltGr+Q",
+                            lambda: session.find_window(r"Oops\.\.\."), timeout=10)
+    session.wait_active(oops, "the Oops... message box")
+    session.key("Return")
+    session.wait_for("the Oops... message box to close",
+                     lambda: not session.find_window(r"Oops\.\.\."), timeout=10)
+    session.wait_active(session.main, "the main window after the message")
+    session.copy_line("Tintwave FormName, 130, 0, 0, 255, 255, 100,-1, 1\r",
+                      "AltGr+Q typed into top green")
+
+
 SCENARIOS = {
     "startup": scenario_startup,
     "copy": scenario_copy,
@@ -1023,6 +1083,7 @@ SCENARIOS = {
     "sample": scenario_sample,
     "exit": scenario_exit,
     "cursors": scenario_cursors,
+    "altkeys": scenario_altkeys,
 }
 
 
