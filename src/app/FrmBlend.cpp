@@ -26,7 +26,9 @@
 #include "ChannelEditor.h"
 #include "ChannelText.h"
 #include "CodeLine.h"
+#include "CommandButton.h"
 #include "FavoriteTable.h"
+#include "HiddenWindowGuard.h"
 #include "MessageTexts.h"
 #include "RetainedSurface.h"
 #include "ShapeWidget.h"
@@ -115,6 +117,8 @@ FrmBlend::FrmBlend(QWidget *parent)
     setTabOrder();
     // The window cannot be resized: the layout fixes it to the menu bar and the client area.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+    // Once Hide or Sample has run, input goes to the secondary window or nowhere.
+    new HiddenWindowGuard(this);
     load();
 }
 
@@ -218,9 +222,8 @@ void FrmBlend::createControls()
 
     auto makeButton
         = [form](const char *name, const char *caption, double l, double t, double w, double h) {
-              auto *button = new QPushButton(QString::fromLatin1(caption), form);
+              auto *button = new CommandButton(QString::fromLatin1(caption), form);
               button->setObjectName(QString::fromLatin1(name));
-              button->setAutoDefault(false);
               placeInTwips(button, l, t, w, h);
               return button;
           };

@@ -6,6 +6,7 @@
 
 #include "AppFont.h"
 #include "AppIcon.h"
+#include "CommandButton.h"
 #include "RetainedSurface.h"
 #include "SecondaryWindow.h"
 #include "Twips.h"
@@ -34,9 +35,8 @@ frmHide::frmHide(QWidget *parent)
     connect(m_surface, &RetainedSurface::surfaceResized, this,
             [this] { m_surface->paintFormBlend(m_blend); });
 
-    cmdMenu = new QPushButton(QStringLiteral("&Tintwave Utility"), m_surface);
+    cmdMenu = new CommandButton(QStringLiteral("&Tintwave Utility"), m_surface);
     cmdMenu->setObjectName(QStringLiteral("cmdMenu"));
-    cmdMenu->setAutoDefault(false);
     placeInTwips(cmdMenu, 120, 135, 1470, 390);
     connect(cmdMenu, &QPushButton::clicked, this, &frmHide::returnRequested);
 }

@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
+#include <QWheelEvent>
+#include <QWindow>
 
 #include "AppFixture.h"
 #include "WellLabel.h"
@@ -59,6 +61,10 @@ private Q_SLOTS:
     void otherWindowLeavesCaretAndSelection();
     void favoriteAlreadyShownLeavesCaretAndSelection_data();
     void favoriteAlreadyShownLeavesCaretAndSelection();
+    void accessLettersRunTheCommandAtOnce_data();
+    void accessLettersRunTheCommandAtOnce();
+    void hiddenMainWindowTakesNoInput_data();
+    void hiddenMainWindowTakesNoInput();
     void activationSelectsTopRedWhereTheFocusIs_data();
     void activationSelectsTopRedWhereTheFocusIs();
 };
@@ -336,6 +342,106 @@ void tst_FocusAndKeys::favoriteAlreadyShownLeavesCaretAndSelection()
         QCOMPARE(edit->text(), QString("5"));
         QCOMPARE(bar->value(), 5);
     }
+}
+
+void tst_FocusAndKeys::accessLettersRunTheCommandAtOnce_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("command");
+    QTest::newRow("Alt+S") << int(Qt::Key_S) << "sample";
+    QTest::newRow("Alt+D") << int(Qt::Key_D) << "mini";
+    QTest::newRow("Alt+B") << int(Qt::Key_B) << "bottom";
+    QTest::newRow("Alt+E") << int(Qt::Key_E) << "reverse";
+}
+
+// A button's access letter runs its command before the next key is read: that key goes where
+// the command leaves the focus, never ahead of it into the box that had it.
+void tst_FocusAndKeys::accessLettersRunTheCommandAtOnce()
+{
+    QFETCH(int, key);
+    QFETCH(QString, command);
+    AppFixture f;
+    QVERIFY(f.start());
+    FrmBlend &w = *f.window;
+    QTest::keyClick(w.Rnum[0], Qt::Key(key), Qt::AltModifier);
+    // No event loop in between: the command has run already.
+    if (command == "sample") {
+        QVERIFY(w.sampleWindow() && w.sampleWindow()->isVisible());
+        QVERIFY(!w.isVisible());
+    } else if (command == "mini") {
+        QVERIFY(w.miniWindow() && w.miniWindow()->isVisible());
+        QVERIFY(!w.isVisible());
+    } else if (command == "bottom") {
+        QCOMPARE(w.SelectedBox, 1);
+        QCOMPARE(QApplication::focusWidget(), w.Rnum[1]);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_7);
+        QCOMPARE(w.SRed[1]->value(), 7);
+        QCOMPARE(w.SRed[0]->value(), 130);
+    } else {
+        QCOMPARE(f.values(), (std::array<int, 6> {255, 255, 100, 130, 75, 0}));
+    }
+    QVERIFY(f.messages.empty());
+}
+
+void tst_FocusAndKeys::hiddenMainWindowTakesNoInput_data()
+{
+    QTest::addColumn<QString>("secondary");
+    QTest::addColumn<QString>("input");
+    for (const char *secondary : {"mini", "sample"})
+        for (const char *input :
+             {"key to the focused box", "key to the window", "click on the other button",
+              "click on a well", "wheel on a scroll bar"})
+            QTest::addRow("%s window, %s", secondary, input)
+                << QString(secondary) << QString(input);
+}
+
+// Input that the window system still addresses to the main window after Hide or Sample hid it
+// reaches none of its controls.
+void tst_FocusAndKeys::hiddenMainWindowTakesNoInput()
+{
+    QFETCH(QString, secondary);
+    QFETCH(QString, input);
+    AppFixture f;
+    QVERIFY(f.start());
+    FrmBlend &w = *f.window;
+    QWindow *mainWindow = w.windowHandle();
+    QVERIFY(mainWindow);
+    const auto values = f.values();
+    const QStringList texts = f.texts();
+    const int painted = w.paintCount();
+    if (secondary == "mini")
+        w.openMiniWindow();
+    else
+        w.openSampleWindow();
+    QVERIFY(!w.isVisible());
+    QWidget *other = secondary == "mini" ? static_cast<QWidget *>(w.miniWindow())
+                                         : static_cast<QWidget *>(w.sampleWindow());
+    QVERIFY(other && other->isVisible());
+    // Hide while the sample window is open, Sample while the mini window is.
+    QPushButton *button = secondary == "mini" ? w.cmdReg : w.cmdHide;
+    const QPoint buttonCentre = button->mapTo(&w, button->rect().center());
+    if (input == "key to the focused box") {
+        QTest::keyClicks(w.Rnum[0], "c9");
+    } else if (input == "key to the window") {
+        QTest::keyClick(mainWindow, Qt::Key_C);
+        QTest::keyClick(mainWindow, Qt::Key_9);
+    } else if (input == "click on the other button") {
+        QTest::mouseClick(mainWindow, Qt::LeftButton, {}, buttonCentre);
+    } else if (input == "click on a well") {
+        QTest::mouseClick(w.PR1[16], Qt::LeftButton);
+    } else {
+        QWheelEvent wheel(QPointF(5, 5), w.SRed[0]->mapToGlobal(QPointF(5, 5)), QPoint(),
+                          QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(w.SRed[0], &wheel);
+    }
+    QCoreApplication::processEvents();
+    QVERIFY(f.messages.empty());
+    QVERIFY(!w.isVisible());
+    QVERIFY(other->isVisible());
+    QCOMPARE(f.values(), values);
+    QCOMPARE(f.texts(), texts);
+    QCOMPARE(w.paintCount(), painted);
+    QVERIFY(secondary == "mini" ? !w.sampleWindow() : !w.miniWindow());
 }
 
 void tst_FocusAndKeys::activationSelectsTopRedWhereTheFocusIs_data()

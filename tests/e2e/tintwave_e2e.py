@@ -1074,6 +1074,47 @@ def scenario_altkeys(session):
                       "AltGr+Q typed into top green")
 
 
+def scenario_typeahead(session):
+    start(session)
+    image = expect_main_window(session, START_TOP, START_BOTTOM, VERTICAL, MIRRORED, 0,
+                               "start-up")
+    ox, oy, _ = main_client_origin(session)
+    grey = image.pixel(ox + 1, oy + 1)
+    # 12 ms is a fast typist; at 1 ms the key is on its way before the window is hidden.
+    for delay in ("1", "12"):
+        # The focus is in top red. A key typed right after &Sample must not reach the main
+        # window, hidden by then: no invalid-entry message, no main window coming back.
+        what = f"\"c\" typed {delay} ms after Alt+S"
+        session.xdotool("key", "--clearmodifiers", "--delay", delay, "alt+s", "c")
+        session.wait_for("the sample window \"Sample\"", lambda: session.find_window("Sample"))
+        expect_no_window(session, r"Oops\.\.\.", what)
+        check(session.find_window("Tintwave", min_size=(300, 300)) is None,
+              f"{what}: the main window is viewable beside the sample window")
+        session.wait_active(session.find_window("Sample"), "the sample window")
+        session.key("alt+c")  # &Close
+        session.wait_for("the sample window to close", lambda: not session.find_window("Sample"))
+        session.wait_active(session.main, "the main window after the sample window")
+        session.copy_line(START_LINE, f"{what}, then Close")
+
+        # A digit right after Hi&de: the mini window shows the blend as it was, and the digit
+        # changes nothing.
+        what = f"\"9\" typed {delay} ms after Alt+D"
+        session.xdotool("key", "--clearmodifiers", "--delay", delay, "alt+d", "9")
+        mini = session.wait_for("the mini window",
+                                lambda: session.find_window("Tintwave", max_size=(200, 100)))
+        session.wait_for("the main window to be hidden (not viewable)",
+                         lambda: not (session.window_info(session.main) or {}).get("viewable"))
+        expect_no_window(session, r"Oops\.\.\.", what)
+        mini_checks(session, mini, f"the mini window after {what} shows the start blend", grey)
+        session.wait_active(mini, "the mini window")
+        session.key("alt+t")  # &Tintwave Utility
+        session.wait_for("the main window to come back after alt+t",
+                         lambda: (session.window_info(session.main) or {}).get("viewable"))
+        session.wait_active(session.main, "the main window after the mini window")
+        expect_main_window(session, START_TOP, START_BOTTOM, VERTICAL, MIRRORED, 0,
+                           f"the main window after {what} and back")
+        session.copy_line(START_LINE, f"{what}, then back")
+
 SCENARIOS = {
     "startup": scenario_startup,
     "copy": scenario_copy,
@@ -1084,6 +1125,7 @@ SCENARIOS = {
     "exit": scenario_exit,
     "cursors": scenario_cursors,
     "altkeys": scenario_altkeys,
+    "typeahead": scenario_typeahead,
 }
 
 
