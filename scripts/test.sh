@@ -7,7 +7,8 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 ensure_packages "${BUILD_PACKAGES[@]}" qt6-base-private-dev \
     clang libclang-rt-14-dev \
     xvfb xauth openbox xdotool xclip x11-utils x11-xserver-utils imagemagick \
-    desktop-file-utils appstream dpkg-dev file python3 binutils librsvg2-bin x11-xkb-utils
+    desktop-file-utils appstream dpkg-dev file python3 binutils librsvg2-bin x11-xkb-utils \
+    dbus at-spi2-core python3-pyatspi
 
 jobs=$(nproc)
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d /tmp/tintwave-xdg.XXXXXX)}"

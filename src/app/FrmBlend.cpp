@@ -29,6 +29,7 @@
 #include "CommandButton.h"
 #include "FavoriteTable.h"
 #include "HiddenWindowGuard.h"
+#include "MenuItemAccessible.h"
 #include "MessageTexts.h"
 #include "RetainedSurface.h"
 #include "ShapeWidget.h"
@@ -139,6 +140,7 @@ void FrmBlend::createControls()
     m_surface->setFixedSize(twipsToPixels(ClientWidth, s), twipsToPixels(ClientHeight, s));
     setCentralWidget(m_surface);
     connect(m_surface, &RetainedSurface::paintNotified, this, &FrmBlend::Blend);
+    m_surface->setAccessibleName(QStringLiteral("Blend designer"));
     QWidget *const form = m_surface;
 
     static const int editTops[2][3] = {{135, 480, 825}, {3225, 3570, 3915}};
@@ -233,6 +235,9 @@ void FrmBlend::createControls()
     cmdRandom = makeButton("cmdRandom", "&Randomize", 1470, 4305, 1365, 375);
     cmdHide = makeButton("cmdHide", "Hi&de", 2910, 4305, 1365, 375);
     cmdReg = makeButton("cmdReg", "&Sample", 4350, 4305, 1365, 375);
+    // A screen reader hears "Top" and "Bot"; the description says what they stand for.
+    cmdTop->setAccessibleDescription(QStringLiteral("Selects the top colour box for the wells"));
+    cmdBot->setAccessibleDescription(QStringLiteral("Selects the bottom colour box for the wells"));
     connect(cmdTop, &QPushButton::clicked, this, [this] { selectBox(0); });
     connect(cmdBot, &QPushButton::clicked, this, [this] { selectBox(1); });
     connect(cmdReverse, &QPushButton::clicked, this, &FrmBlend::reverseColours);
@@ -245,6 +250,8 @@ void FrmBlend::createControls()
     Label7->setFrameStyle(QFrame::Box | QFrame::Plain);
     Label7->setAlignment(Qt::AlignCenter);
     placeInTwips(Label7, 2460, 1575, 270, 1185);
+    // Its letters stand one above the other; a screen reader reads the word.
+    Label7->setAccessibleName(QStringLiteral("Preset"));
 
     auto makeFrame = [form](const char *name, const char *caption, double t, double h) {
         auto *frame = new QGroupBox(QString::fromLatin1(caption), form);
@@ -290,6 +297,7 @@ void FrmBlend::createControls()
     Shape2 = new ShapeWidget(form);
     Shape2->setObjectName(QStringLiteral("Shape2"));
     placeInTwips(Shape2, 45, 4845, 5670, 360);
+    Shape2->setAccessibleName(QStringLiteral("Frame of the last code copied"));
     lblCopied = new QLabel(QStringLiteral("Last Code Copied:"), form);
     lblCopied->setObjectName(QStringLiteral("lblCopied"));
     placeInTwips(lblCopied, 135, 4920, 5535, 225);
@@ -310,6 +318,7 @@ void FrmBlend::createControls()
 
 void FrmBlend::createMenus()
 {
+    MenuItemAccessible::install();
     QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("mnuFile"));
     mnuClip

@@ -6,10 +6,15 @@
 #include <QRadioButton>
 #include <QScrollBar>
 
+#include <QAccessibleActionInterface>
+#include <QMenu>
+
 #include "AppFixture.h"
 #include "ShapeWidget.h"
 #include "WellLabel.h"
 #include "WellTable.h"
+#include "frmHide.h"
+#include "frmSmpl.h"
 
 using namespace tintwave;
 using namespace tintwave::testing;
@@ -40,6 +45,13 @@ private Q_SLOTS:
     void accessLettersAreUnique();
     void accessLettersReachTheCommands_data();
     void accessLettersReachTheCommands();
+    void wellsArePressableButtons_data();
+    void wellsArePressableButtons();
+    void namesAndDescriptions();
+    void menuItemsClaimOnlyTheirLetter_data();
+    void menuItemsClaimOnlyTheirLetter();
+    void miniWindowButtonShowsFocusAndTakesKeys_data();
+    void miniWindowButtonShowsFocusAndTakesKeys();
 };
 
 void tst_Accessibility::channelControlsAreNamed_data()
@@ -156,6 +168,160 @@ void tst_Accessibility::accessLettersReachTheCommands()
         QTRY_COMPARE(w.Effect, short(-1));
     else
         QTRY_COMPARE(f.values(), (std::array<int, 6> {255, 255, 100, 130, 75, 0}));
+}
+
+void tst_Accessibility::wellsArePressableButtons_data()
+{
+    QTest::addColumn<int>("box");
+    QTest::addColumn<int>("well");
+    QTest::addColumn<QList<int>>("applied");
+    // Applied colours typed from the well table.
+    QTest::newRow("top, well 0") << 0 << 0 << QList<int> {255, 180, 180};
+    QTest::newRow("top, well 16") << 0 << 16 << QList<int> {255, 0, 0};
+    QTest::newRow("bottom, well 33") << 1 << 33 << QList<int> {130, 75, 0};
+    QTest::newRow("bottom, well 47") << 1 << 47 << QList<int> {0, 0, 0};
+}
+
+// A screen-reader user applies a well through its press action, as a click would; the wells stay
+// out of the Tab order.
+void tst_Accessibility::wellsArePressableButtons()
+{
+    QFETCH(int, box);
+    QFETCH(int, well);
+    QFETCH(QList<int>, applied);
+    AppFixture f;
+    QVERIFY(f.start());
+    FrmBlend &w = *f.window;
+    if (box == 1)
+        QTest::mouseClick(w.cmdBot, Qt::LeftButton);
+    for (WellLabel *each : w.PR1) {
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(each);
+        QVERIFY(iface);
+        QCOMPARE(iface->role(), QAccessible::Button);
+        QVERIFY(!iface->state().focusable);
+        QCOMPARE(each->focusPolicy(), Qt::NoFocus);
+        QVERIFY(iface->actionInterface());
+        QVERIFY(iface->actionInterface()->actionNames().contains(
+            QAccessibleActionInterface::pressAction()));
+    }
+    const int painted = w.paintCount();
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(w.PR1[well]);
+    iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    const auto v = f.values();
+    QCOMPARE(QList<int>({v[box * 3], v[box * 3 + 1], v[box * 3 + 2]}), applied);
+    QCOMPARE(w.paintCount(), painted + 1);
+    // Tab from the last command button comes round to Rnum(0), never to a well.
+    w.cmdReg->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(w.cmdReg, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), w.Rnum[0]);
+}
+
+void tst_Accessibility::namesAndDescriptions()
+{
+    AppFixture f;
+    QVERIFY(f.start());
+    FrmBlend &w = *f.window;
+    // The vertical letters are read as the word.
+    QCOMPARE(spokenName(w.Label7).toUpper(), QString("PRESET"));
+    QCOMPARE(spokenName(w.surface()), QString("Blend designer"));
+    QCOMPARE(spokenName(w.Shape2), QString("Frame of the last code copied"));
+    QAccessibleInterface *bot = QAccessible::queryAccessibleInterface(w.cmdBot);
+    QCOMPARE(bot->text(QAccessible::Name), QString("Bot"));
+    QVERIFY(bot->text(QAccessible::Description).contains("bottom colour box"));
+    QAccessibleInterface *top = QAccessible::queryAccessibleInterface(w.cmdTop);
+    QVERIFY(top->text(QAccessible::Description).contains("top colour box"));
+    w.openMiniWindow();
+    QVERIFY(!spokenName(w.miniWindow()->surface()).isEmpty());
+    w.returnFromMiniWindow();
+    w.openSampleWindow();
+    QVERIFY(!spokenName(w.sampleWindow()->surface()).isEmpty());
+}
+
+void tst_Accessibility::menuItemsClaimOnlyTheirLetter_data()
+{
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("letter");
+    const char *favourites[]
+        = {"1) Gold Bar",     "2) Morning Ocean", "3) Rose Cylinder", "4) Sunset",
+           "5) Green Meadow", "6) Citrus",        "7) Metal Bar",     "8) Lemon Lime"};
+    for (int i = 0; i < 8; ++i)
+        QTest::newRow(favourites[i]) << "mnuFavs" << i << favourites[i] << QString::number(i + 1);
+    QTest::newRow("Copy to Clipboard") << "mnuFile" << 0 << "Copy to Clipboard"
+                                       << "C";
+    QTest::newRow("Exit") << "mnuFile" << 2 << "Exit"
+                          << "X";
+    QTest::newRow("Copy The Code") << "mnuHelp" << 0 << "Copy The Code"
+                                   << "C";
+    QTest::newRow("General Information") << "mnuHelp" << 1 << "General Information"
+                                         << "G";
+}
+
+// Inside an open menu the access letter alone chooses an item; Alt with it does nothing in the
+// window, so no item may claim Alt and its letter. The menu bar's own items do open with Alt.
+void tst_Accessibility::menuItemsClaimOnlyTheirLetter()
+{
+    QFETCH(QString, menu);
+    QFETCH(int, index);
+    QFETCH(QString, name);
+    QFETCH(QString, letter);
+    AppFixture f;
+    QVERIFY(f.start());
+    auto *popup = f.window->findChild<QMenu *>(menu);
+    QVERIFY(popup);
+    QAccessibleInterface *menuIface = QAccessible::queryAccessibleInterface(popup);
+    QVERIFY(menuIface);
+    QAccessibleInterface *item = menuIface->child(index);
+    QVERIFY(item);
+    QCOMPARE(item->role(), QAccessible::MenuItem);
+    QCOMPARE(item->text(QAccessible::Name), name);
+    QCOMPARE(item->text(QAccessible::Accelerator).toUpper(), letter.toUpper());
+    QVERIFY(item->actionInterface());
+    QCOMPARE(item->actionInterface()->actionNames(),
+             QStringList {QAccessibleActionInterface::pressAction()});
+    for (const QString &binding :
+         item->actionInterface()->keyBindingsForAction(QAccessibleActionInterface::pressAction()))
+        QVERIFY2(!binding.contains("Alt"), qPrintable(binding));
+    QCOMPARE(menuIface->indexOfChild(item), index);
+    QCOMPARE(item->parent()->object(), popup);
+
+    QAccessibleInterface *bar = QAccessible::queryAccessibleInterface(f.window->menuBar());
+    QStringList barKeys;
+    for (int i = 0; i < bar->childCount(); ++i)
+        barKeys << bar->child(i)->text(QAccessible::Accelerator).toUpper();
+    QCOMPARE(barKeys, QStringList({"ALT+F", "ALT+A", "ALT+H", "ALT+U"}));
+}
+
+void tst_Accessibility::miniWindowButtonShowsFocusAndTakesKeys_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Return") << int(Qt::Key_Return);
+    QTest::newRow("Enter") << int(Qt::Key_Enter);
+    QTest::newRow("Space") << int(Qt::Key_Space);
+}
+
+// The mini window's one button has the focus and shows it, and the keys that press a focused
+// button press it.
+void tst_Accessibility::miniWindowButtonShowsFocusAndTakesKeys()
+{
+    QFETCH(int, key);
+    AppFixture f;
+    QVERIFY(f.start());
+    FrmBlend &w = *f.window;
+    QTest::keyClick(w.Rnum[0], Qt::Key_D, Qt::AltModifier);
+    QPointer<frmHide> mini = w.miniWindow();
+    QVERIFY(mini && mini->isVisible());
+    QTRY_COMPARE(QApplication::focusWidget(), mini->cmdMenu);
+    const QImage focused = mini->cmdMenu->grab().toImage();
+    mini->cmdMenu->clearFocus();
+    const QImage unfocused = mini->cmdMenu->grab().toImage();
+    QVERIFY2(focused != unfocused, "the focused button looks as it does without the focus");
+    mini->cmdMenu->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(mini->cmdMenu, Qt::Key(key));
+    QTRY_VERIFY(w.isVisible());
+    QCOMPARE(QApplication::activeWindow(), &w);
+    QTRY_VERIFY(mini.isNull());
 }
 
 QTEST_MAIN(tst_Accessibility)

@@ -138,6 +138,8 @@ void tst_Windows::miniWindowOpensPainted()
     QTest::qWait(20);
     cover.hide();
     QTest::qWait(20);
+    // Its button shows the focus while the window is active, as it was before.
+    QApplication::setActiveWindow(mini);
     QCOMPARE(mini->grab().toImage(), before);
 }
 

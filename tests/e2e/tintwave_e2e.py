@@ -73,6 +73,10 @@ class Timeout(Exception):
     pass
 
 
+class Skip(Exception):
+    """A scenario that cannot run here (a tool it alone needs is missing)."""
+
+
 def check(condition, message):
     if not condition:
         raise Failure(message)
@@ -763,6 +767,102 @@ def expect_no_window(session, title, what, seconds=0.6):
         time.sleep(0.1)
 
 
+# ---- Accessibility (AT-SPI) -------------------------------------------------------------------
+
+# Run with an interpreter that has pyatspi: walks the program's accessible tree and prints one
+# JSON object a line; with "press NAME" it first runs the press action of the object so named.
+ATSPI_WALKER = r"""
+import json, sys, time
+import pyatspi
+
+def find_app(name, timeout):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        for app in pyatspi.Registry.getDesktop(0):
+            if app is not None and app.name == name and app.childCount > 0:
+                return app
+        time.sleep(0.2)
+    return None
+
+def nodes(node, path):
+    actions = []
+    try:
+        action = node.queryAction()
+        actions = [[action.getName(i), action.getKeyBinding(i)] for i in range(action.nActions)]
+    except NotImplementedError:
+        pass
+    yield node, {"path": path, "role": node.getRoleName(), "name": node.name,
+                 "description": node.description, "actions": actions}
+    for i in range(node.childCount):
+        yield from nodes(node.getChildAtIndex(i), path + [i])
+
+app = find_app(sys.argv[1], 15)
+if app is None:
+    sys.exit("no accessible application named " + sys.argv[1])
+if len(sys.argv) > 3 and sys.argv[2] == "press":
+    for node, info in nodes(app, []):
+        if info["name"] == sys.argv[3]:
+            action = node.queryAction()
+            names = [action.getName(i) for i in range(action.nActions)]
+            action.doAction(names.index("Press"))
+            break
+    else:
+        sys.exit("nothing named " + sys.argv[3])
+for _, info in nodes(app, []):
+    print(json.dumps(info))
+"""
+
+
+def atspi_python():
+    """An interpreter that can import pyatspi (Debian's python3-pyatspi), or None."""
+    for candidate in (sys.executable, "/usr/bin/python3"):
+        if candidate and shutil.which(candidate) and subprocess.run(
+                [candidate, "-c", "import pyatspi"], capture_output=True).returncode == 0:
+            return candidate
+    return None
+
+
+def start_accessibility_bus(session):
+    """A private session bus and the accessibility bus on it, for the program and the walker."""
+    launcher = "/usr/libexec/at-spi-bus-launcher"
+    if shutil.which("dbus-daemon") is None or not os.access(launcher, os.X_OK):
+        raise Skip("dbus-daemon or at-spi-bus-launcher (packages dbus, at-spi2-core) missing")
+    read_end, write_end = os.pipe()
+    proc = subprocess.Popen(["dbus-daemon", "--session", "--nofork",
+                             f"--print-address={write_end}"], env=session.env,
+                            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                            stderr=session._log("dbus"), pass_fds=(write_end,),
+                            preexec_fn=_die_with_parent)
+    session.procs.append(("dbus", proc))
+    os.close(write_end)
+    address = b""
+    deadline = time.monotonic() + 10
+    while not address.endswith(b"\n"):
+        ready, _, _ = select.select([read_end], [], [], max(deadline - time.monotonic(), 0))
+        if not ready:
+            raise Failure("dbus-daemon did not report its address within 10 s")
+        chunk = os.read(read_end, 256)
+        if not chunk:
+            raise Failure(f"dbus-daemon ended: {session.tail('dbus')}")
+        address += chunk
+    os.close(read_end)
+    session.env["DBUS_SESSION_BUS_ADDRESS"] = address.decode().strip()
+    session.spawn("at-spi-bus-launcher", [launcher, "--launch-immediately"])
+    session.env["QT_ACCESSIBILITY"] = "1"
+    session.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
+    session.env["NO_AT_BRIDGE"] = "0"
+
+
+def accessible_tree(session, python, *command):
+    """The program's accessible objects as the screen reader's registry reports them."""
+    import json
+    result = subprocess.run([python, "-c", ATSPI_WALKER, "Tintwave", *command], env=session.env,
+                            stdin=subprocess.DEVNULL, capture_output=True, timeout=40)
+    check(result.returncode == 0, f"the AT-SPI walk failed: "
+                                  f"{result.stderr.decode(errors='replace').strip()}")
+    return [json.loads(line) for line in result.stdout.decode().splitlines() if line.strip()]
+
+
 # ---- Scenarios --------------------------------------------------------------------------------
 
 def scenario_startup(session):
@@ -1115,6 +1215,88 @@ def scenario_typeahead(session):
                            f"the main window after {what} and back")
         session.copy_line(START_LINE, f"{what}, then back")
 
+def scenario_atspi(session):
+    python = atspi_python()
+    if python is None:
+        raise Skip("no python3 with pyatspi (package python3-pyatspi)")
+    session.start_x()
+    start_accessibility_bus(session)
+    session.start_wm()
+    session.start_app()
+    session.wait_active(session.main, "the main window")
+    expect_main_window(session, START_TOP, START_BOTTOM, VERTICAL, MIRRORED, 0, "start-up")
+    tree = accessible_tree(session, python)
+    by_name = {}
+    for node in tree:
+        by_name.setdefault(node["name"], []).append(node)
+    problems = []
+
+    wells = [n for n in tree if n["name"].startswith("Well ")]
+    if len(wells) != 48:
+        problems.append(f"{len(wells)} wells in the accessible tree, not 48")
+    for well in wells:
+        if well["role"] != "push button" or "Press" not in [a[0] for a in well["actions"]]:
+            problems.append(f"{well['name']}: role {well['role']}, actions {well['actions']}: "
+                            f"no button with a press action")
+    for name, role in (("Preset", "label"), ("Blend designer", None),
+                       ("Frame of the last code copied", None)):
+        if not any(n["name"].lower() == name.lower() and role in (None, n["role"])
+                   for n in tree):
+            problems.append(f"no accessible object named \"{name}\"")
+    if any(n["name"] in ("P\nR\nE\nS\nE\nT", "P R E S E T") for n in tree):
+        problems.append("the vertical word is still read letter by letter")
+    bot = by_name.get("Bot", [{}])[0]
+    if "bottom colour box" not in bot.get("description", ""):
+        problems.append(f"\"Bot\" is not described as the bottom colour box: {bot}")
+    favourites = [n for n in tree if n["role"] == "menu item" and n["name"][:2] in
+                  [f"{d})" for d in range(1, 9)]]
+    if len(favourites) != 8:
+        problems.append(f"{len(favourites)} favourite menu items, not 8")
+    for item in favourites:
+        keys = ";".join(a[1] for a in item["actions"])
+        if "alt" in keys.lower():
+            problems.append(f"the menu item \"{item['name']}\" claims the key binding {keys}")
+    check(not problems, "what a screen reader is told:\n  " + "\n  ".join(problems))
+    print(f"{len(tree)} accessible objects checked")
+
+    # A well's press action does what a click does: well 17 gives the top box 255, 0, 0.
+    accessible_tree(session, python, "press", "Well 17: red 255, green 0, blue 0")
+    expect_main_window(session, (255, 0, 0), START_BOTTOM, VERTICAL, MIRRORED, 0,
+                       "after the press action of well 17")
+    session.copy_line("Tintwave FormName, 255, 0, 0, 255, 255, 100,-1, 1\r",
+                      "the press action of well 17")
+
+
+def scenario_minikeys(session):
+    start(session)
+    expect_main_window(session, START_TOP, START_BOTTOM, VERTICAL, MIRRORED, 0, "start-up")
+    bx0, by0, bx1, by1 = px_rect(*MINI_BUTTON_TW)
+    for key in ("Return", "KP_Enter", "space"):
+        session.key("alt+d")
+        mini = session.wait_for("the mini window",
+                                lambda: session.find_window("Tintwave", max_size=(200, 100)))
+        session.wait_active(mini, "the mini window")
+        info = session.window_info(mini)
+
+        # Its button has the focus and shows it: the focus ring, in the highlight colour (a
+        # strong blue, which the gold blend around it never is), runs round its edge.
+        def ring(image):
+            edge = [(x, y) for x in range(bx0, bx1) for y in (by0, by0 + 1, by1 - 2, by1 - 1)]
+            edge += [(x, y) for y in range(by0, by1) for x in (bx0, bx0 + 1, bx1 - 2, bx1 - 1)]
+            blue = sum(1 for x, y in edge
+                       if (lambda p: p[2] - p[0] > 60)(image.pixel(info["x"] + x, info["y"] + y)))
+            return [] if blue * 3 > len(edge) else [
+                f"the mini window's button shows no focus ring: {blue} of {len(edge)} pixels "
+                f"of its edge in the highlight colour"]
+        session.wait_screen("the mini window's button shows the focus", ring)
+        session.key(key)
+        session.wait_for(f"the main window to come back after {key}",
+                         lambda: (session.window_info(session.main) or {}).get("viewable"))
+        session.wait_for(f"the mini window to go after {key}",
+                         lambda: not session.find_window("Tintwave", max_size=(200, 100)))
+        session.wait_active(session.main, f"the main window after {key} in the mini window")
+
+
 SCENARIOS = {
     "startup": scenario_startup,
     "copy": scenario_copy,
@@ -1126,6 +1308,8 @@ SCENARIOS = {
     "cursors": scenario_cursors,
     "altkeys": scenario_altkeys,
     "typeahead": scenario_typeahead,
+    "atspi": scenario_atspi,
+    "minikeys": scenario_minikeys,
 }
 
 
@@ -1161,6 +1345,10 @@ def main(argv):
                           + "\n".join(session.soft_failures))
         print(f"PASS: {name} ({time.monotonic() - began:.1f} s)")
         return 0
+    except Skip as reason:
+        signal.alarm(0)
+        print(f"SKIP: {name}: {reason}")
+        return SKIP
     except (Failure, Timeout, subprocess.TimeoutExpired, OSError) as error:
         signal.alarm(0)
         print(f"FAIL: {name}: {error}")
