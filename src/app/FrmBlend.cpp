@@ -184,6 +184,11 @@ void FrmBlend::createControls()
             placeInTwips(swatch, 2385, swatchTops[box][c], 420, 255);
             (c == 0 ? RedWindow : c == 1 ? GreenWindow : BlueWindow)[box] = swatch;
 
+            const QString channelName = QStringLiteral("%1 %2").arg(
+                QString::fromLatin1(BoxNames[box]), QString::fromLatin1(ChannelNames[c]));
+            edit->setAccessibleName(channelName);
+            bar->setAccessibleName(channelName);
+
             connect(edit, &QLineEdit::textChanged, this, [this, box, c] { onTextChanged(box, c); });
             connect(bar, &QScrollBar::valueChanged, this,
                     [this, box, c] { onScrollChanged(box, c); });
@@ -836,6 +841,24 @@ void FrmBlend::returnFromSampleWindow()
 
 void FrmBlend::updateAccessibleNames()
 {
+    // Building the names costs more than the rest of Blend: names are built only for the values
+    // that changed since they were last set (the six channels, the settings, the selection).
+    std::array<int, 9> shown {};
+    for (int i = 0; i < 6; ++i)
+        shown[i] = scrollBar(i / 3, i % 3)->value();
+    shown[6] = Orientation;
+    shown[7] = Effect;
+    shown[8] = SelectedBox;
+    if (m_namesSet && shown == m_namedValues)
+        return;
+    const bool first = !m_namesSet;
+    const std::array<int, 9> before = m_namedValues;
+    const auto changed = [&](int i) {
+        return first || shown[i] != before[i];
+    };
+    m_namedValues = shown;
+    m_namesSet = true;
+
     // Setting a name raises an accessibility event even when it is the same: set changes only.
     const auto name = [](QWidget *widget, const QString &text) {
         if (widget->accessibleName() != text)
@@ -844,34 +867,39 @@ void FrmBlend::updateAccessibleNames()
     for (int box = 0; box < 2; ++box) {
         const QString boxName = QString::fromLatin1(BoxNames[box]);
         for (int c = 0; c < 3; ++c) {
-            const QString channel
-                = boxName + QLatin1Char(' ') + QString::fromLatin1(ChannelNames[c]);
-            name(textBox(box, c), channel);
-            name(scrollBar(box, c), channel);
+            if (!changed(box * 3 + c))
+                continue;
             ShapeWidget *swatch = (c == 0 ? RedWindow : c == 1 ? GreenWindow : BlueWindow)[box];
             name(swatch,
-                 QStringLiteral("%1 swatch: %2").arg(channel).arg(scrollBar(box, c)->value()));
+                 QStringLiteral("%1 %2 swatch: %3")
+                     .arg(boxName, QString::fromLatin1(ChannelNames[c]))
+                     .arg(shown[box * 3 + c]));
         }
-        name(MixWindow[box],
-             QStringLiteral("%1 colour: red %2, green %3, blue %4%5")
-                 .arg(boxName)
-                 .arg(SRed[box]->value())
-                 .arg(SGreen[box]->value())
-                 .arg(SBlue[box]->value())
-                 .arg(SelectedBox == box ? QStringLiteral(", selected") : QString()));
+        if (changed(box * 3) || changed(box * 3 + 1) || changed(box * 3 + 2) || changed(8))
+            name(MixWindow[box],
+                 QStringLiteral("%1 colour: red %2, green %3, blue %4%5")
+                     .arg(boxName)
+                     .arg(shown[box * 3])
+                     .arg(shown[box * 3 + 1])
+                     .arg(shown[box * 3 + 2])
+                     .arg(SelectedBox == box ? QStringLiteral(", selected") : QString()));
     }
-    name(Shape1,
-         QStringLiteral("Preview: %1 %2 blend from red %3, green %4, blue %5 to red %6, "
-                        "green %7, blue %8")
-             .arg(Orientation == Horizontal ? QStringLiteral("horizontal")
-                                            : QStringLiteral("vertical"),
-                  Effect == Mirrored ? QStringLiteral("mirrored") : QStringLiteral("linear"))
-             .arg(SRed[0]->value())
-             .arg(SGreen[0]->value())
-             .arg(SBlue[0]->value())
-             .arg(SRed[1]->value())
-             .arg(SGreen[1]->value())
-             .arg(SBlue[1]->value()));
+    bool blendChanged = false;
+    for (int i = 0; i < 8; ++i)
+        blendChanged = blendChanged || changed(i);
+    if (blendChanged)
+        name(Shape1,
+             QStringLiteral("Preview: %1 %2 blend from red %3, green %4, blue %5 to red %6, "
+                            "green %7, blue %8")
+                 .arg(Orientation == Horizontal ? QStringLiteral("horizontal")
+                                                : QStringLiteral("vertical"),
+                      Effect == Mirrored ? QStringLiteral("mirrored") : QStringLiteral("linear"))
+                 .arg(shown[0])
+                 .arg(shown[1])
+                 .arg(shown[2])
+                 .arg(shown[3])
+                 .arg(shown[4])
+                 .arg(shown[5]));
 }
 
 } // namespace tintwave

@@ -200,6 +200,9 @@ private:
     int m_maxDepth = 0;
     int m_paintCount = 0;
     short m_swapHolder = 0;
+    // The values the accessible names of the swatches and the preview were last built from.
+    std::array<int, 9> m_namedValues {};
+    bool m_namesSet = false;
     QString m_copiedCaption;
     QString m_label7Caption;
 

@@ -42,6 +42,8 @@ private Q_SLOTS:
     void channelControlsAreNamed_data();
     void channelControlsAreNamed();
     void wellsSwatchesAndPreviewAreNamed();
+    void namesFollowEachValue_data();
+    void namesFollowEachValue();
     void accessLettersAreUnique();
     void accessLettersReachTheCommands_data();
     void accessLettersReachTheCommands();
@@ -107,6 +109,69 @@ void tst_Accessibility::wellsSwatchesAndPreviewAreNamed()
     QVERIFY(spokenName(w.Shape1).startsWith("Preview: horizontal mirrored blend from red 62"));
     QVERIFY(spokenName(w.MixWindow[1]).endsWith(", selected"));
     QVERIFY(!spokenName(w.MixWindow[0]).endsWith(", selected"));
+}
+
+void tst_Accessibility::namesFollowEachValue_data()
+{
+    QTest::addColumn<QString>("change");
+    for (const char *change : {"top red", "top green", "top blue", "bottom red", "bottom green",
+                               "bottom blue", "horizontal", "linear", "Bot"})
+        QTest::newRow(change) << QString(change);
+}
+
+// The names are built again only for what changed: each one value that changes alone shows in
+// every name that tells it.
+void tst_Accessibility::namesFollowEachValue()
+{
+    QFETCH(QString, change);
+    AppFixture f;
+    QVERIFY(f.start());
+    FrmBlend &w = *f.window;
+    std::array<int, 6> v = f.values();
+    const QStringList channels {"top red",    "top green",    "top blue",
+                                "bottom red", "bottom green", "bottom blue"};
+    QString orientation = "vertical", effect = "mirrored";
+    int selected = 0;
+    if (const int i = int(channels.indexOf(change)); i >= 0) {
+        v[i] = 33;
+        w.scrollBar(i / 3, i % 3)->setValue(33);
+        // A scroll bar of the bottom box selects it.
+        selected = i / 3;
+    } else if (change == "horizontal") {
+        QTest::mouseClick(w.optHori, Qt::LeftButton);
+        orientation = "horizontal";
+    } else if (change == "linear") {
+        QTest::mouseClick(w.optLinear, Qt::LeftButton);
+        effect = "linear";
+    } else {
+        QTest::mouseClick(w.cmdBot, Qt::LeftButton);
+        selected = 1;
+    }
+    const char *boxes[] = {"Top", "Bottom"};
+    const char *names[] = {"red", "green", "blue"};
+    for (int box = 0; box < 2; ++box) {
+        QCOMPARE(spokenName(w.MixWindow[box]),
+                 QString("%1 colour: red %2, green %3, blue %4%5")
+                     .arg(boxes[box])
+                     .arg(v[box * 3])
+                     .arg(v[box * 3 + 1])
+                     .arg(v[box * 3 + 2])
+                     .arg(selected == box ? ", selected" : ""));
+        ShapeWidget *swatches[] = {w.RedWindow[box], w.GreenWindow[box], w.BlueWindow[box]};
+        for (int c = 0; c < 3; ++c)
+            QCOMPARE(spokenName(swatches[c]),
+                     QString("%1 %2 swatch: %3").arg(boxes[box], names[c]).arg(v[box * 3 + c]));
+    }
+    QCOMPARE(spokenName(w.Shape1),
+             QString("Preview: %1 %2 blend from red %3, green %4, blue %5 to red %6, green %7, "
+                     "blue %8")
+                 .arg(orientation, effect)
+                 .arg(v[0])
+                 .arg(v[1])
+                 .arg(v[2])
+                 .arg(v[3])
+                 .arg(v[4])
+                 .arg(v[5]));
 }
 
 void tst_Accessibility::accessLettersAreUnique()
