@@ -1297,6 +1297,46 @@ def scenario_minikeys(session):
         session.wait_active(session.main, f"the main window after {key} in the mini window")
 
 
+def scenario_refocus(session):
+    start(session)
+    expect_main_window(session, START_TOP, START_BOTTOM, VERTICAL, MIRRORED, 0, "start-up")
+    ox, oy, _ = main_client_origin(session)
+
+    # The favourite that is shown already writes nothing: top green keeps its whole text
+    # selected, and 5 replaces it.
+    x0, y0, x1, y1 = px_rect(*CHANNEL_BOXES_TW[1])
+    session.click(ox + (x0 + x1) // 2, oy + (y0 + y1) // 2)
+    wait_box_selected(session, 1, "after a click into it")
+    session.menu("alt+a", "1", "Favorites / 1) Gold Bar, the blend shown")
+    session.type_text("5")
+    session.copy_line("Tintwave FormName, 130, 5, 0, 255, 255, 100,-1, 1\r",
+                      "5 typed into top green after choosing the favourite shown")
+
+    # A menu is no focus move: after File / Copy the caret is where it was, and the next digit
+    # goes on after it.
+    session.key("ctrl+a")
+    session.type_text("7.")
+    session.copy_line("Tintwave FormName, 130, 7, 0, 255, 255, 100,-1, 1\r",
+                      "top green \"7.\"")
+    session.type_text("4")
+    session.copy_line("Tintwave FormName, 130, 7.4, 0, 255, 255, 100,-1, 1\r",
+                      "4 typed after File / Copy with the caret behind \"7.\"")
+
+    # Another application taking the keyboard and giving it back is no focus move either.
+    session.key("Left")  # the caret between "7." and "4"
+    other = session.spawn("xmessage", ["xmessage", "-geometry", "200x80+10+10",
+                                       "another application"])
+    window = session.wait_for("the xmessage window", lambda: session.find_window("xmessage"))
+    session.xdotool("windowactivate", "--sync", str(window))
+    session.wait_active(window, "the xmessage window")
+    session.xdotool("windowactivate", "--sync", str(session.main))
+    session.wait_active(session.main, "the main window again")
+    session.key("BackSpace")  # "7.4" less its point
+    session.copy_line("Tintwave FormName, 130, 74, 0, 255, 255, 100,-1, 1\r",
+                      "BackSpace at the caret in top green after switching to another "
+                      "application and back")
+    session.stop(other)
+
 SCENARIOS = {
     "startup": scenario_startup,
     "copy": scenario_copy,
@@ -1310,6 +1350,7 @@ SCENARIOS = {
     "typeahead": scenario_typeahead,
     "atspi": scenario_atspi,
     "minikeys": scenario_minikeys,
+    "refocus": scenario_refocus,
 }
 
 
