@@ -224,7 +224,7 @@ void tst_Accessibility::accessLettersReachTheCommands()
     QVERIFY(f.start());
     FrmBlend &w = *f.window;
     QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::AltModifier);
-    // A button's access letter clicks it the way a short animated press does.
+    // A button's access letter clicks it.
     if (effect == "bottom selected")
         QTRY_COMPARE(w.SelectedBox, 1);
     else if (effect == "horizontal")
