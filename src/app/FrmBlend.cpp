@@ -26,7 +26,10 @@
 #include "ChannelEditor.h"
 #include "ChannelText.h"
 #include "CodeLine.h"
+#include "CommandButton.h"
 #include "FavoriteTable.h"
+#include "HiddenWindowGuard.h"
+#include "MenuItemAccessible.h"
 #include "MessageTexts.h"
 #include "RetainedSurface.h"
 #include "ShapeWidget.h"
@@ -115,6 +118,8 @@ FrmBlend::FrmBlend(QWidget *parent)
     setTabOrder();
     // The window cannot be resized: the layout fixes it to the menu bar and the client area.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+    // Once Hide or Sample has run, input goes to the secondary window or nowhere.
+    new HiddenWindowGuard(this);
     load();
 }
 
@@ -135,6 +140,7 @@ void FrmBlend::createControls()
     m_surface->setFixedSize(twipsToPixels(ClientWidth, s), twipsToPixels(ClientHeight, s));
     setCentralWidget(m_surface);
     connect(m_surface, &RetainedSurface::paintNotified, this, &FrmBlend::Blend);
+    m_surface->setAccessibleName(QStringLiteral("Blend designer"));
     QWidget *const form = m_surface;
 
     static const int editTops[2][3] = {{135, 480, 825}, {3225, 3570, 3915}};
@@ -178,6 +184,11 @@ void FrmBlend::createControls()
             placeInTwips(swatch, 2385, swatchTops[box][c], 420, 255);
             (c == 0 ? RedWindow : c == 1 ? GreenWindow : BlueWindow)[box] = swatch;
 
+            const QString channelName = QStringLiteral("%1 %2").arg(
+                QString::fromLatin1(BoxNames[box]), QString::fromLatin1(ChannelNames[c]));
+            edit->setAccessibleName(channelName);
+            bar->setAccessibleName(channelName);
+
             connect(edit, &QLineEdit::textChanged, this, [this, box, c] { onTextChanged(box, c); });
             connect(bar, &QScrollBar::valueChanged, this,
                     [this, box, c] { onScrollChanged(box, c); });
@@ -218,9 +229,8 @@ void FrmBlend::createControls()
 
     auto makeButton
         = [form](const char *name, const char *caption, double l, double t, double w, double h) {
-              auto *button = new QPushButton(QString::fromLatin1(caption), form);
+              auto *button = new CommandButton(QString::fromLatin1(caption), form);
               button->setObjectName(QString::fromLatin1(name));
-              button->setAutoDefault(false);
               placeInTwips(button, l, t, w, h);
               return button;
           };
@@ -230,6 +240,9 @@ void FrmBlend::createControls()
     cmdRandom = makeButton("cmdRandom", "&Randomize", 1470, 4305, 1365, 375);
     cmdHide = makeButton("cmdHide", "Hi&de", 2910, 4305, 1365, 375);
     cmdReg = makeButton("cmdReg", "&Sample", 4350, 4305, 1365, 375);
+    // A screen reader hears "Top" and "Bot"; the description says what they stand for.
+    cmdTop->setAccessibleDescription(QStringLiteral("Selects the top colour box for the wells"));
+    cmdBot->setAccessibleDescription(QStringLiteral("Selects the bottom colour box for the wells"));
     connect(cmdTop, &QPushButton::clicked, this, [this] { selectBox(0); });
     connect(cmdBot, &QPushButton::clicked, this, [this] { selectBox(1); });
     connect(cmdReverse, &QPushButton::clicked, this, &FrmBlend::reverseColours);
@@ -242,6 +255,8 @@ void FrmBlend::createControls()
     Label7->setFrameStyle(QFrame::Box | QFrame::Plain);
     Label7->setAlignment(Qt::AlignCenter);
     placeInTwips(Label7, 2460, 1575, 270, 1185);
+    // Its letters stand one above the other; a screen reader reads the word.
+    Label7->setAccessibleName(QStringLiteral("Preset"));
 
     auto makeFrame = [form](const char *name, const char *caption, double t, double h) {
         auto *frame = new QGroupBox(QString::fromLatin1(caption), form);
@@ -287,6 +302,7 @@ void FrmBlend::createControls()
     Shape2 = new ShapeWidget(form);
     Shape2->setObjectName(QStringLiteral("Shape2"));
     placeInTwips(Shape2, 45, 4845, 5670, 360);
+    Shape2->setAccessibleName(QStringLiteral("Frame of the last code copied"));
     lblCopied = new QLabel(QStringLiteral("Last Code Copied:"), form);
     lblCopied->setObjectName(QStringLiteral("lblCopied"));
     placeInTwips(lblCopied, 135, 4920, 5535, 225);
@@ -307,6 +323,7 @@ void FrmBlend::createControls()
 
 void FrmBlend::createMenus()
 {
+    MenuItemAccessible::install();
     QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("mnuFile"));
     mnuClip
@@ -535,6 +552,9 @@ void FrmBlend::activationHandling()
     MixWindow[0]->setBorderColor(Qt::white);
     MixWindow[1]->setBorderColor(Qt::black);
     Rnum[0]->setFocus(Qt::OtherFocusReason);
+    // The focus may be in Rnum(0) already, given back to it as the window became active, which
+    // is no focus move: its whole text is selected all the same.
+    SelectText(Rnum[0]);
     QCoreApplication::processEvents();
 }
 
@@ -630,8 +650,10 @@ void FrmBlend::applyFavorite(int index)
         return;
     const Favorite &favorite = Favorites[index];
     PresetHold = true;
+    // Through the text boxes, as if typed; a box that shows the value already keeps its caret
+    // and selection.
     for (int i = 0; i < 6; ++i)
-        textBox(i / 3, i % 3)->setText(QString::number(favorite.channels[i]));
+        writeText(textBox(i / 3, i % 3), QString::number(favorite.channels[i]));
     Orientation = favorite.orientation;
     optVert->setChecked(Orientation == Vertical);
     optHori->setChecked(Orientation == Horizontal);
@@ -821,6 +843,24 @@ void FrmBlend::returnFromSampleWindow()
 
 void FrmBlend::updateAccessibleNames()
 {
+    // Building the names costs more than the rest of Blend: names are built only for the values
+    // that changed since they were last set (the six channels, the settings, the selection).
+    std::array<int, 9> shown {};
+    for (int i = 0; i < 6; ++i)
+        shown[i] = scrollBar(i / 3, i % 3)->value();
+    shown[6] = Orientation;
+    shown[7] = Effect;
+    shown[8] = SelectedBox;
+    if (m_namesSet && shown == m_namedValues)
+        return;
+    const bool first = !m_namesSet;
+    const std::array<int, 9> before = m_namedValues;
+    const auto changed = [&](int i) {
+        return first || shown[i] != before[i];
+    };
+    m_namedValues = shown;
+    m_namesSet = true;
+
     // Setting a name raises an accessibility event even when it is the same: set changes only.
     const auto name = [](QWidget *widget, const QString &text) {
         if (widget->accessibleName() != text)
@@ -829,34 +869,39 @@ void FrmBlend::updateAccessibleNames()
     for (int box = 0; box < 2; ++box) {
         const QString boxName = QString::fromLatin1(BoxNames[box]);
         for (int c = 0; c < 3; ++c) {
-            const QString channel
-                = boxName + QLatin1Char(' ') + QString::fromLatin1(ChannelNames[c]);
-            name(textBox(box, c), channel);
-            name(scrollBar(box, c), channel);
+            if (!changed(box * 3 + c))
+                continue;
             ShapeWidget *swatch = (c == 0 ? RedWindow : c == 1 ? GreenWindow : BlueWindow)[box];
             name(swatch,
-                 QStringLiteral("%1 swatch: %2").arg(channel).arg(scrollBar(box, c)->value()));
+                 QStringLiteral("%1 %2 swatch: %3")
+                     .arg(boxName, QString::fromLatin1(ChannelNames[c]))
+                     .arg(shown[box * 3 + c]));
         }
-        name(MixWindow[box],
-             QStringLiteral("%1 colour: red %2, green %3, blue %4%5")
-                 .arg(boxName)
-                 .arg(SRed[box]->value())
-                 .arg(SGreen[box]->value())
-                 .arg(SBlue[box]->value())
-                 .arg(SelectedBox == box ? QStringLiteral(", selected") : QString()));
+        if (changed(box * 3) || changed(box * 3 + 1) || changed(box * 3 + 2) || changed(8))
+            name(MixWindow[box],
+                 QStringLiteral("%1 colour: red %2, green %3, blue %4%5")
+                     .arg(boxName)
+                     .arg(shown[box * 3])
+                     .arg(shown[box * 3 + 1])
+                     .arg(shown[box * 3 + 2])
+                     .arg(SelectedBox == box ? QStringLiteral(", selected") : QString()));
     }
-    name(Shape1,
-         QStringLiteral("Preview: %1 %2 blend from red %3, green %4, blue %5 to red %6, "
-                        "green %7, blue %8")
-             .arg(Orientation == Horizontal ? QStringLiteral("horizontal")
-                                            : QStringLiteral("vertical"),
-                  Effect == Mirrored ? QStringLiteral("mirrored") : QStringLiteral("linear"))
-             .arg(SRed[0]->value())
-             .arg(SGreen[0]->value())
-             .arg(SBlue[0]->value())
-             .arg(SRed[1]->value())
-             .arg(SGreen[1]->value())
-             .arg(SBlue[1]->value()));
+    bool blendChanged = false;
+    for (int i = 0; i < 8; ++i)
+        blendChanged = blendChanged || changed(i);
+    if (blendChanged)
+        name(Shape1,
+             QStringLiteral("Preview: %1 %2 blend from red %3, green %4, blue %5 to red %6, "
+                            "green %7, blue %8")
+                 .arg(Orientation == Horizontal ? QStringLiteral("horizontal")
+                                                : QStringLiteral("vertical"),
+                      Effect == Mirrored ? QStringLiteral("mirrored") : QStringLiteral("linear"))
+                 .arg(shown[0])
+                 .arg(shown[1])
+                 .arg(shown[2])
+                 .arg(shown[3])
+                 .arg(shown[4])
+                 .arg(shown[5]));
 }
 
 } // namespace tintwave

@@ -22,6 +22,10 @@
 //   * The activation handling (top box selected, focus in Rnum(0)) runs whenever the program
 //     shows this window: at start, after a message box, on the way back from the mini and sample
 //     windows. It does not run when the user merely switches back from another application.
+//   * The focus handling of the text boxes (whole text selected) runs for focus moves only: a
+//     menu, the menu bar or another window taking the keyboard for a while leaves the box's
+//     caret and selection alone.
+//   * While this window is hidden (Hide, Sample) no key or click reaches any of its controls.
 #pragma once
 
 #include <QMainWindow>
@@ -200,6 +204,9 @@ private:
     int m_maxDepth = 0;
     int m_paintCount = 0;
     short m_swapHolder = 0;
+    // The values the accessible names of the swatches and the preview were last built from.
+    std::array<int, 9> m_namedValues {};
+    bool m_namesSet = false;
     QString m_copiedCaption;
     QString m_label7Caption;
 

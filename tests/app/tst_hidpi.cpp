@@ -52,18 +52,6 @@ qreal storeRatio(const QWidget *widget)
     return handle ? handle->devicePixelRatio() : 1.0;
 }
 
-// A pixel ratio as the exact fraction the double holds (Qt hands out ratios with 16 bits of
-// fraction: "1.1" is 72089 / 65536).
-oracle::Rational exactRatio(double dpr)
-{
-    for (int bits = 0; bits <= 40; ++bits) {
-        const double scaled = std::ldexp(dpr, bits);
-        if (scaled == std::floor(scaled))
-            return oracle::Rational(oracle::Int((long long)scaled), oracle::Int(1) << bits);
-    }
-    oracle::Rational::fail("a ratio with too many bits of fraction");
-}
-
 // Where Qt puts a logical coordinate among device pixels: half up.
 int deviceOf(double logical, qreal dpr = ratio())
 {
@@ -188,8 +176,8 @@ QString mismatches(const QImage &shown, const Oracle &o, QRect area, const QList
 // line across must then repeat that middle line exactly, wherever the judge wants the blend
 // (where it leaves a strip unpainted, the strip is checked as `strips` says, pixel by pixel).
 template<typename Oracle>
-QString formMismatches(const QImage &shown, const Oracle &o, const QList<QRect> &skip,
-                       Strips strips, QRgb background, bool columns)
+QString bandedMismatches(const QImage &shown, const Oracle &o, const QList<QRect> &skip,
+                         Strips strips, QRgb background, bool columns)
 {
     Q_ASSERT(shown.format() == QImage::Format_RGB32);
     const int along = columns ? shown.width() : shown.height();
@@ -346,6 +334,7 @@ private Q_SLOTS:
     void sampleWindowAfterResizes();
     void secondaryWindowsCoverTheirArea();
     void paintingThroughQPainterKeepsThePixels();
+    void nothingLeftAroundThePreview();
 };
 
 void tst_HiDpi::initTestCase()
@@ -401,7 +390,7 @@ void tst_HiDpi::previewHasNoSeams()
     AppFixture f;
     QVERIFY(f.start());
     f.window->mnuFav[favorite]->trigger();
-    QCOMPARE(f.previewMismatches(), 0);
+    QVERIFY2(f.previewMismatches() == 0, qPrintable(f.lastMismatch));
     // No pixel inside the frame keeps the window's background.
     const QImage image = f.surfaceImage();
     const QColor background = f.window->surface()->palette().color(QPalette::Window);
@@ -544,12 +533,12 @@ void tst_HiDpi::miniWindowIsAllBlend()
     const Pictures p = picturesOf(mini->surface());
     // Painted once on a fresh surface: the strips the blend leaves show the background.
     const bool columns = w.Orientation == 1;
-    QString bad = formMismatches(p.image, o, {}, Strips::Background, background, columns);
+    QString bad = bandedMismatches(p.image, o, {}, Strips::Background, background, columns);
     QVERIFY2(bad.isEmpty(), qPrintable("image: " + bad));
-    bad = formMismatches(p.grabbed, o, button, Strips::Background, background, columns);
+    bad = bandedMismatches(p.grabbed, o, button, Strips::Background, background, columns);
     QVERIFY2(bad.isEmpty(), qPrintable("grab: " + bad));
     if (!p.store.isNull()) {
-        bad = formMismatches(p.store, o, buttonInStore, Strips::Background, background, columns);
+        bad = bandedMismatches(p.store, o, buttonInStore, Strips::Background, background, columns);
         QVERIFY2(bad.isEmpty(), qPrintable("backing store: " + bad));
     }
     mini->cmdMenu->click();
@@ -609,12 +598,12 @@ void tst_HiDpi::sampleWindowAfterResizes()
                                   .arg(surface->deviceSize().height());
         // The strips the blend leaves keep what earlier, smaller paintings left there.
         const bool columns = orientation == 1;
-        QString bad = formMismatches(p.image, o, {}, Strips::Anything, background, columns);
+        QString bad = bandedMismatches(p.image, o, {}, Strips::Anything, background, columns);
         QVERIFY2(bad.isEmpty(), qPrintable(where + "image: " + bad));
-        bad = formMismatches(p.grabbed, o, label, Strips::Anything, background, columns);
+        bad = bandedMismatches(p.grabbed, o, label, Strips::Anything, background, columns);
         QVERIFY2(bad.isEmpty(), qPrintable(where + "grab: " + bad));
         if (!p.store.isNull()) {
-            bad = formMismatches(p.store, o, labelInStore, Strips::Anything, background, columns);
+            bad = bandedMismatches(p.store, o, labelInStore, Strips::Anything, background, columns);
             QVERIFY2(bad.isEmpty(), qPrintable(where + "backing store: " + bad));
         }
     }
@@ -633,6 +622,8 @@ void tst_HiDpi::secondaryWindowsCoverTheirArea()
     QCOMPARE(mini->surface()->size(), QSize(116, 42));
     QCOMPARE(mini->surface()->image().size(), QSize(deviceOf(116), deviceOf(42)));
     QCOMPARE(mini->cmdMenu->geometry(), QRect(8, 9, 98, 26));
+    QString first;
+    QVERIFY2(formMismatches(mini->surface(), f.values(), 1, 1, &first) == 0, qPrintable(first));
     QTest::mouseClick(mini->cmdMenu, Qt::LeftButton);
 
     QTest::mouseClick(w.cmdReg, Qt::LeftButton);
@@ -648,6 +639,7 @@ void tst_HiDpi::secondaryWindowsCoverTheirArea()
         for (int x = 0; x < image.width() - int(std::ceil(ratio())); ++x)
             bare += QColor(image.pixel(x, y)) == background;
     QCOMPARE(bare, 0);
+    QVERIFY2(formMismatches(sample->surface(), f.values(), 1, 1, &first) == 0, qPrintable(first));
     QCOMPARE(sample->Label1->geometry(), QRect(7, 6, 89, 43));
     sample->mnuExit->trigger();
 }
@@ -710,6 +702,29 @@ void tst_HiDpi::paintingThroughQPainterKeepsThePixels()
                          qPrintable(QStringLiteral("pixel %1, %2").arg(x).arg(y)));
     }
     mini->cmdMenu->click();
+}
+
+// The last band of a linear blend reaches a pixel and more beyond the frame: nothing of it may
+// show there, whichever blend came before.
+void tst_HiDpi::nothingLeftAroundThePreview()
+{
+    AppFixture f;
+    QVERIFY(f.start());
+    FrmBlend &w = *f.window;
+    // The preview's rectangle in device pixels (at a ratio of 2: 2895 * 2 / 15 = 386 to 758, 166
+    // to 412), the widest reading where an edge lies on a pixel's centre.
+    const oracle::PreviewOracle o(f.values(), w.Orientation, w.Effect, exactRatio(ratio()));
+    const QRect preview(QPoint(o.left(), o.top()), QPoint(o.right() - 1, o.bottom() - 1));
+    for (QRadioButton *option :
+         {w.optLinear, w.optHori, w.optMirror, w.optLinear, w.optVert, w.optMirror}) {
+        QTest::mouseClick(option, Qt::LeftButton);
+        const QString blend
+            = QStringLiteral("orientation %1, effect %2: ").arg(w.Orientation).arg(w.Effect);
+        QString first;
+        QVERIFY2(strayPixelsAround(f.surfaceImage(), preview, 8, f.background(), &first) == 0,
+                 qPrintable(blend + first));
+        QVERIFY2(f.previewMismatches() == 0, qPrintable(blend + f.lastMismatch));
+    }
 }
 
 QTEST_MAIN(tst_HiDpi)
