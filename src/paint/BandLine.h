@@ -57,7 +57,6 @@ public:
     // Whether the pixel at (x, y) of the area is painted, and its colour.
     bool covers(int x, int y) const;
     QRgb pixelAt(int position) const { return m_pixels[std::size_t(position)]; }
-    const QRgb *pixelData() const { return m_pixels.data(); }
 
     // Writes the painted pixels of the area's rectangle `r` (area coordinates, within the area)
     // to `target`, which points at the pixel for r.topLeft() in lines `bytesPerLine` apart.
