@@ -112,8 +112,8 @@ inline void fill(QRgb *span, std::size_t count, QRgb pixel)
 
 // Copies `count` pixels. The same prepared line is copied into every row of an image; the C
 // library's memcpy does a long copy with the string instruction, which on some processors runs
-// three times slower for some placements of the source against the rows (measured on this
-// machine's AMD processors: 0.6 ms instead of 0.2 for a 1920 x 1080 image), so long rows go
+// three times slower for some placements of the source against the rows (measured on these
+// machines' processors: 0.6 ms instead of 0.2 for a 1920 x 1080 image), so long rows go
 // through a plain vector loop, which runs at the same speed wherever the line lies.
 inline void copy(QRgb *to, const QRgb *from, std::size_t count)
 {
