@@ -399,26 +399,21 @@ void FrmBlend::Blend()
     if (preview.ColumnCount == 0)
         MeasurePreview(); // never painted before an activation measured it; be safe all the same
 
-    std::array<int, 6> channels {};
     for (int box = 0; box < 2; ++box) {
-        std::array<double, 3> *const boxes[3]
-            = {&renderer.box.BoxRed, &renderer.box.BoxGreen, &renderer.box.BoxBlue};
         for (int c = 0; c < 3; ++c) {
             const int value = scrollBar(box, c)->value();
-            (*boxes[c])[box] = value;
-            channels[box * 3 + c] = value;
+            renderer.setChannel(box, c, value);
             ShapeWidget *swatch = (c == 0 ? RedWindow : c == 1 ? GreenWindow : BlueWindow)[box];
             swatch->setFillColor(
                 QColor(c == 0 ? value : 0, c == 1 ? value : 0, c == 2 ? value : 0));
             // Until its blue is copied, the mixed swatch shows the channels of the last call.
-            MixWindow[box]->setFillColor(QColor(int(renderer.box.BoxRed[box]),
-                                                int(renderer.box.BoxGreen[box]),
-                                                int(renderer.box.BoxBlue[box])));
+            const ColourValue mixed = renderer.boxColour(box);
+            MixWindow[box]->setFillColor(QColor(redOf(mixed), greenOf(mixed), blueOf(mixed)));
             writeText(textBox(box, c), QString::number(value));
         }
     }
 
-    BoxList boxes = renderer.render(preview, channels, Orientation, Effect);
+    BoxList boxes = renderer.render(preview, Orientation, Effect);
     // The last band of a linear blend reaches one band beyond the preview: keep it inside, so
     // that nothing stays behind outside the frame when the blend changes.
     for (FilledBox &b : boxes) {

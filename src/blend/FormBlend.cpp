@@ -47,11 +47,8 @@ BoxList formBlendBoxes(double width, double height, const double (&channels)[6],
     a.HM = a.M / 2;
 
     BoxValues box;
-    for (int i = 0; i < 2; ++i) {
-        box.BoxRed[i] = channels[3 * i];
-        box.BoxGreen[i] = channels[3 * i + 1];
-        box.BoxBlue[i] = channels[3 * i + 2];
-    }
+    for (int i = 0; i < 6; ++i)
+        box.channel(i % 3)[i / 3] = channels[i];
     const auto table = std::make_unique<FormBandTable>();
     buildBandTable(box, *table, orientation == 1 ? a.C : a.M);
 
