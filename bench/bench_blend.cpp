@@ -47,8 +47,8 @@ template<typename Done> bool waitFor(Done done)
 void select(FrmBlend &window, const Case &c)
 {
     // The option buttons, as the user clicks them; a click on the selected button does nothing.
-    (c.orientation == 1 ? window.optHori : window.optVert)->click();
-    (c.effect == 1 ? window.optMirror : window.optLinear)->click();
+    (c.orientation == 1 ? window.horizontalOption() : window.verticalOption())->click();
+    (c.effect == 1 ? window.mirroredOption() : window.linearOption())->click();
     QCoreApplication::processEvents();
 }
 
@@ -68,9 +68,11 @@ int main(int argc, char **argv)
 
     QApplication app(argc, argv);
     FrmBlend window;
+    int painted = 0;
+    QObject::connect(&window, &FrmBlend::previewPainted, &window, [&painted] { ++painted; });
     window.showAndActivate();
     // The first paint of the surface asks for the first Blend; wait until it has been shown.
-    if (!waitFor([&] { return window.paintCount() > 0; })) {
+    if (!waitFor([&] { return painted > 0; })) {
         std::fprintf(stderr, "bench_blend: the main window never painted its preview\n");
         return 1;
     }
@@ -83,7 +85,7 @@ int main(int argc, char **argv)
     const QColor solid(130, 75, 0);
     const QRgb solidPixel = solid.rgb();
     // The geometry Blend paints with, measured from Shape1 as the window's activation does.
-    const QRectF shape = twipsOf(window.Shape1);
+    const QRectF shape = twipsOf(window.previewFrame());
     const PreviewGeometry geometry
         = MeasurePreview(shape.left(), shape.top(), shape.width(), shape.height());
 
@@ -120,7 +122,7 @@ int main(int argc, char **argv)
 
         Series fillRect, rawFill, blend, fillRepaint, blendRepaint, render, fill, frame;
         for (int warm = 0; warm < 3; ++warm) {
-            window.Blend();
+            window.blend();
             QCoreApplication::processEvents();
         }
         // The methods of one run, taken in a shuffled order each run.
@@ -136,7 +138,7 @@ int main(int argc, char **argv)
                     std::fill(line + preview.left(), line + preview.right() + 1, solidPixel);
                 }
             },
-            [&] { window.Blend(); },
+            [&] { window.blend(); },
             [&] {
                 {
                     QPainter painter(&image);
@@ -146,7 +148,7 @@ int main(int argc, char **argv)
                 QCoreApplication::processEvents();
             },
             [&] {
-                window.Blend();
+                window.blend();
                 QCoreApplication::processEvents();
             },
             [&] {
@@ -182,7 +184,7 @@ int main(int argc, char **argv)
             frame.seconds.push_back(t[Frame]);
         }
         // Leave the window showing a real blend of this case.
-        window.Blend();
+        window.blend();
         QCoreApplication::processEvents();
 
         Row row;

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QStringList>
 #include <QTest>
 
@@ -33,13 +34,21 @@ public:
         window->setMessageBoxFunction([this](const QString &title, const QString &text) {
             messages.push_back({title, text});
         });
+        for (int i = 0; i < 6; ++i) {
+            QObject::connect(window->textBox(i / 3, i % 3), &QLineEdit::textChanged, window.get(),
+                             [this] { ++m_changeSignals; });
+            QObject::connect(window->scrollBar(i / 3, i % 3), &QScrollBar::valueChanged,
+                             window.get(), [this] { ++m_changeSignals; });
+        }
     }
 
     bool start()
     {
         window->showAndActivate();
-        return QTest::qWaitFor([this] { return window->paintCount() > 0; }, 2000)
+        const bool started = QTest::qWaitFor([this] { return paintCount() > 0; }, 2000)
             && QApplication::activeWindow() == window.get();
+        m_changeSignalsAtStart = m_changeSignals;
+        return started;
     }
 
     // Values of the six scroll bars, top red first.
@@ -70,13 +79,13 @@ public:
     {
         PreviewRenderer renderer;
         const BoxList boxes
-            = renderer.render(window->preview, values(), window->Orientation, window->Effect);
+            = renderer.render(window->preview(), values(), window->orientation(), window->effect());
         // A colour no blend here produces: any pixel left unpainted shows up as a mismatch.
         QImage image(surfaceImage().size(), QImage::Format_RGB32);
         image.setDevicePixelRatio(surfaceImage().devicePixelRatio());
         image.fill(QColor(1, 2, 3));
         fillBoxes(image, boxes, window->surface()->pixelsPerTwip());
-        const auto &g = window->preview;
+        const auto &g = window->preview();
         drawFrame(image, g.PreviewLeft, g.PreviewTop, g.PreviewRight, g.PreviewBottom, 3,
                   rgb(0, 0, 0), window->surface()->pixelsPerTwip());
         return image;
@@ -97,8 +106,18 @@ public:
         return bad;
     }
 
+    // Every painting of the preview since the window was built, and every change signal of the
+    // twelve channel controls (a text box's text, a scroll bar's value) since start() returned.
+    int paintCount() const { return int(previewPaints.count()); }
+    int changeSignalsSinceStart() const { return m_changeSignals - m_changeSignalsAtStart; }
+
     std::unique_ptr<FrmBlend> window;
+    QSignalSpy previewPaints {window.get(), &FrmBlend::previewPainted};
     std::vector<Message> messages;
+
+private:
+    int m_changeSignals = 0;
+    int m_changeSignalsAtStart = 0;
 };
 
 } // namespace tintwave::testing

@@ -76,25 +76,26 @@ void tst_Accessibility::wellsSwatchesAndPreviewAreNamed()
     AppFixture f;
     QVERIFY(f.start());
     FrmBlend &w = *f.window;
-    QCOMPARE(spokenName(w.PR1[0]), QString("Well 1: red 255, green 180, blue 180"));
-    QCOMPARE(spokenName(w.PR1[47]), QString("Well 48: red 0, green 0, blue 0"));
+    QCOMPARE(spokenName(w.well(0)), QString("Well 1: red 255, green 180, blue 180"));
+    QCOMPARE(spokenName(w.well(47)), QString("Well 48: red 0, green 0, blue 0"));
     QSet<QString> names;
-    for (WellLabel *well : w.PR1)
+    for (WellLabel *well : w.wells())
         names.insert(spokenName(well));
     QCOMPARE(names.size(), WellCount);
-    QCOMPARE(spokenName(w.MixWindow[0]),
+    QCOMPARE(spokenName(w.mixSwatch(0)),
              QString("Top colour: red 130, green 75, blue 0, selected"));
-    QCOMPARE(spokenName(w.MixWindow[1]), QString("Bottom colour: red 255, green 255, blue 100"));
-    QCOMPARE(spokenName(w.RedWindow[1]), QString("Bottom red swatch: 255"));
-    QCOMPARE(spokenName(w.Shape1),
+    QCOMPARE(spokenName(w.mixSwatch(1)), QString("Bottom colour: red 255, green 255, blue 100"));
+    QCOMPARE(spokenName(w.swatch(1, 0)), QString("Bottom red swatch: 255"));
+    QCOMPARE(spokenName(w.previewFrame()),
              QString("Preview: vertical mirrored blend from red 130, green 75, "
                      "blue 0 to red 255, green 255, blue 100"));
     // The names follow the blend and the selection.
-    w.mnuFav[2]->trigger();
-    QTest::mouseClick(w.cmdBot, Qt::LeftButton);
-    QVERIFY(spokenName(w.Shape1).startsWith("Preview: horizontal mirrored blend from red 62"));
-    QVERIFY(spokenName(w.MixWindow[1]).endsWith(", selected"));
-    QVERIFY(!spokenName(w.MixWindow[0]).endsWith(", selected"));
+    w.favoriteAction(2)->trigger();
+    QTest::mouseClick(w.bottomButton(), Qt::LeftButton);
+    QVERIFY(
+        spokenName(w.previewFrame()).startsWith("Preview: horizontal mirrored blend from red 62"));
+    QVERIFY(spokenName(w.mixSwatch(1)).endsWith(", selected"));
+    QVERIFY(!spokenName(w.mixSwatch(0)).endsWith(", selected"));
 }
 
 void tst_Accessibility::accessLettersAreUnique()
@@ -149,11 +150,11 @@ void tst_Accessibility::accessLettersReachTheCommands()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::AltModifier);
     // A button's access letter clicks it the way a short animated press does.
     if (effect == "bottom selected")
-        QTRY_COMPARE(w.SelectedBox, 1);
+        QTRY_COMPARE(w.selectedBox(), 1);
     else if (effect == "horizontal")
-        QTRY_COMPARE(w.Orientation, short(1));
+        QTRY_COMPARE(w.orientation(), short(1));
     else if (effect == "linear")
-        QTRY_COMPARE(w.Effect, short(-1));
+        QTRY_COMPARE(w.effect(), short(-1));
     else
         QTRY_COMPARE(f.values(), (std::array<int, 6> {255, 255, 100, 130, 75, 0}));
 }

@@ -4,8 +4,8 @@
 #include <QPushButton>
 
 #include "AppFixture.h"
-#include "frmHide.h"
-#include "frmSmpl.h"
+#include "MiniWindow.h"
+#include "SampleWindow.h"
 
 using namespace tintwave;
 using namespace tintwave::testing;
@@ -34,12 +34,12 @@ void tst_HiDpi::mainWindowKeepsItsProportions()
     // Logical sizes as at dpr 1; the device has twice the pixels in each direction.
     QCOMPARE(w.centralWidget()->size(), QSize(384, 353));
     QCOMPARE(w.previewPixelRect(), QRect(193, 83, 186, 123));
-    QCOMPARE(w.Rnum[0]->geometry(), QRect(36, 9, 27, 19));
+    QCOMPARE(w.textBox(0, 0)->geometry(), QRect(36, 9, 27, 19));
     const QImage surface = f.surfaceImage();
     QCOMPARE(surface.size(), QSize(768, 706));
     QCOMPARE(surface.devicePixelRatio(), 2.0);
     // Text is drawn at the device's resolution: a grab holds twice the pixels.
-    const QPixmap grabbed = w.Rnum[0]->grab();
+    const QPixmap grabbed = w.textBox(0, 0)->grab();
     QCOMPARE(grabbed.devicePixelRatio(), 2.0);
     QCOMPARE(grabbed.size(), QSize(54, 38));
     // The frame is three logical pixels: six device pixels.
@@ -64,7 +64,7 @@ void tst_HiDpi::previewHasNoSeams()
     QFETCH(int, favorite);
     AppFixture f;
     QVERIFY(f.start());
-    f.window->mnuFav[favorite]->trigger();
+    f.window->favoriteAction(favorite)->trigger();
     QCOMPARE(f.previewMismatches(), 0);
     // No pixel inside the frame keeps the window's background.
     const QImage image = f.surfaceImage();
@@ -81,17 +81,17 @@ void tst_HiDpi::secondaryWindowsCoverTheirArea()
     AppFixture f;
     QVERIFY(f.start());
     FrmBlend &w = *f.window;
-    w.mnuFav[2]->trigger(); // horizontal: the first box covers the left edge
-    QTest::mouseClick(w.cmdHide, Qt::LeftButton);
-    frmHide *mini = w.miniWindow();
+    w.favoriteAction(2)->trigger(); // horizontal: the first box covers the left edge
+    QTest::mouseClick(w.hideButton(), Qt::LeftButton);
+    MiniWindow *mini = w.miniWindow();
     QVERIFY(mini);
     QCOMPARE(mini->surface()->size(), QSize(116, 42));
     QCOMPARE(mini->surface()->image().size(), QSize(232, 84));
-    QCOMPARE(mini->cmdMenu->geometry(), QRect(8, 9, 98, 26));
-    QTest::mouseClick(mini->cmdMenu, Qt::LeftButton);
+    QCOMPARE(mini->returnButton()->geometry(), QRect(8, 9, 98, 26));
+    QTest::mouseClick(mini->returnButton(), Qt::LeftButton);
 
-    QTest::mouseClick(w.cmdReg, Qt::LeftButton);
-    frmSmpl *sample = w.sampleWindow();
+    QTest::mouseClick(w.sampleButton(), Qt::LeftButton);
+    SampleWindow *sample = w.sampleWindow();
     QVERIFY(sample);
     sample->resize(400, 300);
     QTRY_COMPARE(sample->surface()->image().width(), 2 * sample->surface()->width());
@@ -103,8 +103,8 @@ void tst_HiDpi::secondaryWindowsCoverTheirArea()
         for (int x = 0; x < image.width() - 2; ++x)
             bare += QColor(image.pixel(x, y)) == background;
     QCOMPARE(bare, 0);
-    QCOMPARE(sample->Label1->geometry(), QRect(7, 6, 89, 43));
-    sample->mnuExit->trigger();
+    QCOMPARE(sample->resizeLabel()->geometry(), QRect(7, 6, 89, 43));
+    sample->closeAction()->trigger();
 }
 
 QTEST_MAIN(tst_HiDpi)

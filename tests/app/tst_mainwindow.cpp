@@ -39,13 +39,13 @@ private Q_SLOTS:
 void tst_MainWindow::textBoxesEmptyUntilFirstPaint()
 {
     AppFixture f;
-    QCOMPARE(f.window->Orientation, short(-1));
-    QCOMPARE(f.window->Effect, short(1));
+    QCOMPARE(f.window->orientation(), short(-1));
+    QCOMPARE(f.window->effect(), short(1));
     QCOMPARE(f.texts(), QStringList({"", "", "", "", "", ""}));
     QCOMPARE(f.values(), (std::array<int, 6> {130, 75, 0, 255, 255, 100}));
-    QVERIFY(f.window->optVert->isChecked());
-    QVERIFY(f.window->optMirror->isChecked());
-    QCOMPARE(f.window->paintCount(), 0);
+    QVERIFY(f.window->verticalOption()->isChecked());
+    QVERIFY(f.window->mirroredOption()->isChecked());
+    QCOMPARE(f.paintCount(), 0);
 }
 
 void tst_MainWindow::startUpState()
@@ -55,22 +55,21 @@ void tst_MainWindow::startUpState()
     FrmBlend &w = *f.window;
     QCOMPARE(f.texts(), QStringList({"130", "75", "0", "255", "255", "100"}));
     QCOMPARE(w.windowTitle(), QString("Tintwave"));
-    QCOMPARE(w.label7Caption(), QString("P\rR\rE\rS\rE\rT"));
-    QCOMPARE(w.Label7->text(), QString("P\nR\nE\nS\nE\nT"));
-    QCOMPARE(w.SelectedBox, 0);
-    QCOMPARE(w.LastScrollBox, 0);
-    QCOMPARE(w.MixWindow[0]->borderColor(), QColor(Qt::white));
-    QCOMPARE(w.MixWindow[1]->borderColor(), QColor(Qt::black));
-    QCOMPARE(w.MixWindow[0]->fillColor(), QColor(130, 75, 0));
-    QCOMPARE(w.MixWindow[1]->fillColor(), QColor(255, 255, 100));
-    QCOMPARE(w.RedWindow[0]->fillColor(), QColor(130, 0, 0));
-    QCOMPARE(w.GreenWindow[1]->fillColor(), QColor(0, 255, 0));
-    QCOMPARE(w.BlueWindow[1]->fillColor(), QColor(0, 0, 100));
-    QCOMPARE(QApplication::focusWidget(), w.Rnum[0]);
-    QCOMPARE(w.Rnum[0]->selectedText(), QString("130"));
-    QCOMPARE(w.preview.ColumnCount, 232);
-    QCOMPARE(w.preview.RowCount, 102);
-    QCOMPARE(w.lblCopied->text(), QString("Last Code Copied:"));
+    QCOMPARE(w.presetLabel()->text(), QString("P\nR\nE\nS\nE\nT"));
+    QCOMPARE(w.selectedBox(), 0);
+    QCOMPARE(w.lastScrollBox(), 0);
+    QCOMPARE(w.mixSwatch(0)->borderColor(), QColor(Qt::white));
+    QCOMPARE(w.mixSwatch(1)->borderColor(), QColor(Qt::black));
+    QCOMPARE(w.mixSwatch(0)->fillColor(), QColor(130, 75, 0));
+    QCOMPARE(w.mixSwatch(1)->fillColor(), QColor(255, 255, 100));
+    QCOMPARE(w.swatch(0, 0)->fillColor(), QColor(130, 0, 0));
+    QCOMPARE(w.swatch(1, 1)->fillColor(), QColor(0, 255, 0));
+    QCOMPARE(w.swatch(1, 2)->fillColor(), QColor(0, 0, 100));
+    QCOMPARE(QApplication::focusWidget(), w.textBox(0, 0));
+    QCOMPARE(w.textBox(0, 0)->selectedText(), QString("130"));
+    QCOMPARE(w.preview().ColumnCount, 232);
+    QCOMPARE(w.preview().RowCount, 102);
+    QCOMPARE(w.copiedLabel()->text(), QString("Last Code Copied:"));
 }
 
 void tst_MainWindow::controlGeometry_data()
@@ -166,7 +165,7 @@ void tst_MainWindow::wellsAndMenus()
 {
     AppFixture f;
     for (int k = 0; k < WellCount; ++k) {
-        WellLabel *well = f.window->PR1[k];
+        WellLabel *well = f.window->well(k);
         QCOMPARE(well->geometry(), QRect(wellLeft(k) / 15, wellTop(k) / 15, 18, 20));
         const auto &shown = Wells[k].shown;
         QCOMPARE(well->palette().color(QPalette::Window), QColor(shown[0], shown[1], shown[2]));
@@ -238,12 +237,12 @@ void tst_MainWindow::previewPixels()
     QVERIFY(f.start());
     FrmBlend &w = *f.window;
     // Through the option buttons, as the user clicks them.
-    const int before = w.paintCount();
-    QTest::mouseClick(horizontal ? w.optHori : w.optVert, Qt::LeftButton);
-    QTest::mouseClick(mirrored ? w.optMirror : w.optLinear, Qt::LeftButton);
-    QCOMPARE(w.Orientation, short(horizontal ? 1 : -1));
-    QCOMPARE(w.Effect, short(mirrored ? 1 : -1));
-    QCOMPARE(w.paintCount(), before + int(horizontal) + int(!mirrored));
+    const int before = f.paintCount();
+    QTest::mouseClick(horizontal ? w.horizontalOption() : w.verticalOption(), Qt::LeftButton);
+    QTest::mouseClick(mirrored ? w.mirroredOption() : w.linearOption(), Qt::LeftButton);
+    QCOMPARE(w.orientation(), short(horizontal ? 1 : -1));
+    QCOMPARE(w.effect(), short(mirrored ? 1 : -1));
+    QCOMPARE(f.paintCount(), before + int(horizontal) + int(!mirrored));
     QCOMPARE(f.previewMismatches(), 0);
     // The same on screen: the window's own rendering of its surface and shapes.
     const QImage shown = w.surface()->grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -276,13 +275,13 @@ void tst_MainWindow::optionAlreadySelectedChangesNothing()
     AppFixture f;
     QVERIFY(f.start());
     FrmBlend &w = *f.window;
-    const int before = w.paintCount();
+    const int before = f.paintCount();
     const QImage image = f.surfaceImage().copy();
-    QTest::mouseClick(w.optVert, Qt::LeftButton);
-    QTest::mouseClick(w.optMirror, Qt::LeftButton);
-    QCOMPARE(w.paintCount(), before);
-    QCOMPARE(w.Orientation, short(-1));
-    QCOMPARE(w.Effect, short(1));
+    QTest::mouseClick(w.verticalOption(), Qt::LeftButton);
+    QTest::mouseClick(w.mirroredOption(), Qt::LeftButton);
+    QCOMPARE(f.paintCount(), before);
+    QCOMPARE(w.orientation(), short(-1));
+    QCOMPARE(w.effect(), short(1));
     QCOMPARE(f.surfaceImage(), image);
 }
 
@@ -307,24 +306,26 @@ void tst_MainWindow::tabOrder()
     AppFixture f;
     QVERIFY(f.start());
     FrmBlend &w = *f.window;
-    const QList<QWidget *> expected {w.Gnum[0],   w.Bnum[0], w.Rnum[1], w.Gnum[1],   w.Bnum[1],
-                                     w.cmdTop,    w.cmdBot,  w.optVert, w.optMirror, w.cmdReverse,
-                                     w.cmdRandom, w.cmdHide, w.cmdReg,  w.Rnum[0]};
-    QCOMPARE(QApplication::focusWidget(), w.Rnum[0]);
+    const QList<QWidget *> expected {w.textBox(0, 1),   w.textBox(0, 2),    w.textBox(1, 0),
+                                     w.textBox(1, 1),   w.textBox(1, 2),    w.topButton(),
+                                     w.bottomButton(),  w.verticalOption(), w.mirroredOption(),
+                                     w.reverseButton(), w.randomButton(),   w.hideButton(),
+                                     w.sampleButton(),  w.textBox(0, 0)};
+    QCOMPARE(QApplication::focusWidget(), w.textBox(0, 0));
     for (QWidget *next : expected) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget()->objectName(), next->objectName());
     }
     // Each option group is one stop, at its selected button.
-    QTest::mouseClick(w.optHori, Qt::LeftButton);
-    QTest::mouseClick(w.optLinear, Qt::LeftButton);
-    w.cmdBot->setFocus(Qt::OtherFocusReason);
-    QTest::keyClick(w.cmdBot, Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), w.optHori);
-    QTest::keyClick(w.optHori, Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), w.optLinear);
-    QTest::keyClick(w.optLinear, Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), w.cmdReverse);
+    QTest::mouseClick(w.horizontalOption(), Qt::LeftButton);
+    QTest::mouseClick(w.linearOption(), Qt::LeftButton);
+    w.bottomButton()->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(w.bottomButton(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), w.horizontalOption());
+    QTest::keyClick(w.horizontalOption(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), w.linearOption());
+    QTest::keyClick(w.linearOption(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), w.reverseButton());
 }
 
 QTEST_MAIN(tst_MainWindow)

@@ -10,10 +10,10 @@
 
 #include "AppFixture.h"
 #include "MessageTexts.h"
+#include "MiniWindow.h"
+#include "SampleWindow.h"
 #include "ShapeWidget.h"
 #include "Tintwave.h"
-#include "frmHide.h"
-#include "frmSmpl.h"
 
 using namespace tintwave;
 using namespace tintwave::testing;
@@ -67,14 +67,14 @@ void tst_Windows::miniWindowOpensPainted()
     AppFixture f;
     QVERIFY(f.start());
     FrmBlend &w = *f.window;
-    QTest::mouseClick(w.cmdHide, Qt::LeftButton);
+    QTest::mouseClick(w.hideButton(), Qt::LeftButton);
     QVERIFY(!w.isVisible());
-    frmHide *mini = w.miniWindow();
+    MiniWindow *mini = w.miniWindow();
     QVERIFY(mini && mini->isVisible());
     QCOMPARE(mini->windowTitle(), QString("Tintwave"));
     QCOMPARE(mini->surface()->size(), QSize(116, 42));
-    QCOMPARE(mini->cmdMenu->text(), QString("&Tintwave Utility"));
-    QCOMPARE(mini->cmdMenu->geometry(), QRect(8, 9, 98, 26));
+    QCOMPARE(mini->returnButton()->text(), QString("&Tintwave Utility"));
+    QCOMPARE(mini->returnButton()->geometry(), QRect(8, 9, 98, 26));
     QVERIFY(!(mini->windowFlags() & Qt::WindowMaximizeButtonHint));
     QCOMPARE(mini->minimumSize(), mini->maximumSize());
     QVERIFY(!mini->windowIcon().isNull());
@@ -102,16 +102,16 @@ void tst_Windows::miniWindowButtonReturns()
     FrmBlend &w = *f.window;
     w.move(w.pos() + QPoint(37, 21));
     const QPoint dragged = w.pos();
-    QTest::mouseClick(w.cmdBot, Qt::LeftButton);
-    QCOMPARE(w.SelectedBox, 1);
-    QTest::mouseClick(w.cmdHide, Qt::LeftButton);
-    QPointer<frmHide> mini = w.miniWindow();
-    QTest::mouseClick(mini->cmdMenu, Qt::LeftButton);
+    QTest::mouseClick(w.bottomButton(), Qt::LeftButton);
+    QCOMPARE(w.selectedBox(), 1);
+    QTest::mouseClick(w.hideButton(), Qt::LeftButton);
+    QPointer<MiniWindow> mini = w.miniWindow();
+    QTest::mouseClick(mini->returnButton(), Qt::LeftButton);
     QVERIFY(w.isVisible());
     QCOMPARE(QApplication::activeWindow(), &w);
-    QCOMPARE(w.SelectedBox, 0);
-    QCOMPARE(w.MixWindow[0]->borderColor(), QColor(Qt::white));
-    QCOMPARE(QApplication::focusWidget(), w.Rnum[0]);
+    QCOMPARE(w.selectedBox(), 0);
+    QCOMPARE(w.mixSwatch(0)->borderColor(), QColor(Qt::white));
+    QCOMPARE(QApplication::focusWidget(), w.textBox(0, 0));
     QCOMPARE(w.pos(), dragged);
     QTRY_VERIFY(mini.isNull());
 }
@@ -121,13 +121,13 @@ void tst_Windows::miniWindowCloseBoxReturns()
     AppFixture f;
     QVERIFY(f.start());
     FrmBlend &w = *f.window;
-    QTest::mouseClick(w.cmdBot, Qt::LeftButton);
-    QTest::mouseClick(w.cmdHide, Qt::LeftButton);
-    QPointer<frmHide> mini = w.miniWindow();
+    QTest::mouseClick(w.bottomButton(), Qt::LeftButton);
+    QTest::mouseClick(w.hideButton(), Qt::LeftButton);
+    QPointer<MiniWindow> mini = w.miniWindow();
     closeFromWindowManager(mini);
     QVERIFY(w.isVisible());
-    QCOMPARE(w.SelectedBox, 0);
-    QCOMPARE(QApplication::focusWidget(), w.Rnum[0]);
+    QCOMPARE(w.selectedBox(), 0);
+    QCOMPARE(QApplication::focusWidget(), w.textBox(0, 0));
     QTRY_VERIFY(mini.isNull());
 }
 
@@ -136,10 +136,10 @@ void tst_Windows::sampleWindowOpensPaintedAndResizes()
     AppFixture f;
     QVERIFY(f.start());
     FrmBlend &w = *f.window;
-    w.mnuFav[2]->trigger(); // horizontal mirrored
-    QTest::mouseClick(w.cmdReg, Qt::LeftButton);
+    w.favoriteAction(2)->trigger(); // horizontal mirrored
+    QTest::mouseClick(w.sampleButton(), Qt::LeftButton);
     QVERIFY(!w.isVisible());
-    frmSmpl *sample = w.sampleWindow();
+    SampleWindow *sample = w.sampleWindow();
     QVERIFY(sample && sample->isVisible());
     QCOMPARE(sample->windowTitle(), QString("Sample"));
     QVERIFY(!(sample->windowFlags() & Qt::WindowCloseButtonHint));
@@ -147,34 +147,35 @@ void tst_Windows::sampleWindowOpensPaintedAndResizes()
     QCOMPARE(sample->surface()->size(), QSize(238, 108));
     QCOMPARE(sample->menuBar()->actions().size(), 1);
     QCOMPARE(sample->menuBar()->actions().at(0)->text(), QString("&Close"));
-    QCOMPARE(sample->Label1->text(), QString("Resize This Form"));
-    QCOMPARE(sample->Label1->geometry(), QRect(7, 6, 89, 43));
-    QVERIFY(sample->Label1->font().bold());
-    QCOMPARE(sample->Label1->font().pointSize(), 12);
-    QVERIFY(!sample->Label1->autoFillBackground());
-    QVERIFY(sample->paintCount() >= 1);
+    QCOMPARE(sample->resizeLabel()->text(), QString("Resize This Form"));
+    QCOMPARE(sample->resizeLabel()->geometry(), QRect(7, 6, 89, 43));
+    QVERIFY(sample->resizeLabel()->font().bold());
+    QCOMPARE(sample->resizeLabel()->font().pointSize(), 12);
+    QVERIFY(!sample->resizeLabel()->autoFillBackground());
+    // Painted on opening (the pixels below show it), and on every resize from now on.
+    QSignalSpy samplePaints(sample, &SampleWindow::blendPainted);
     QImage image = sample->surface()->image();
     QCOMPARE(differingPixels(image, expectedForm(image, f.values(), 1, 1),
                              image.rect().adjusted(0, 0, -1, 0)),
              0);
 
-    const int painted = sample->paintCount();
+    const int painted = int(samplePaints.count());
     sample->resize(500, 300);
     QTRY_COMPARE(sample->surface()->image().width(), sample->surface()->width());
-    QVERIFY(sample->paintCount() > painted);
+    QVERIFY(int(samplePaints.count()) > painted);
     image = sample->surface()->image();
     QCOMPARE(differingPixels(image, expectedForm(image, f.values(), 1, 1),
                              image.rect().adjusted(0, 0, -1, 0)),
              0);
-    QCOMPARE(sample->Label1->pos(), QPoint(7, 6));
+    QCOMPARE(sample->resizeLabel()->pos(), QPoint(7, 6));
     // What it shows on screen is the retained painting.
     const QImage shown = sample->surface()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     QCOMPARE(QColor(shown.pixel(400, 250)), QColor(image.pixel(400, 250)));
 
-    QPointer<frmSmpl> guard = sample;
-    sample->mnuExit->trigger();
+    QPointer<SampleWindow> guard = sample;
+    sample->closeAction()->trigger();
     QVERIFY(w.isVisible());
-    QCOMPARE(QApplication::focusWidget(), w.Rnum[0]);
+    QCOMPARE(QApplication::focusWidget(), w.textBox(0, 0));
     QTRY_VERIFY(guard.isNull());
 }
 
@@ -183,14 +184,14 @@ void tst_Windows::sampleWindowReopensAtStoredSize()
     AppFixture f;
     QVERIFY(f.start());
     FrmBlend &w = *f.window;
-    QTest::mouseClick(w.cmdReg, Qt::LeftButton);
-    QPointer<frmSmpl> sample = w.sampleWindow();
+    QTest::mouseClick(w.sampleButton(), Qt::LeftButton);
+    QPointer<SampleWindow> sample = w.sampleWindow();
     const QSize stored = sample->size();
     sample->resize(600, 400);
     sample->move(10, 10);
-    sample->mnuExit->trigger();
+    sample->closeAction()->trigger();
     QTRY_VERIFY(sample.isNull());
-    QTest::mouseClick(w.cmdReg, Qt::LeftButton);
+    QTest::mouseClick(w.sampleButton(), Qt::LeftButton);
     sample = w.sampleWindow();
     QCOMPARE(sample->size(), stored);
     QCOMPARE(sample->surface()->size(), QSize(238, 108));
@@ -254,7 +255,7 @@ void tst_Windows::messages()
     AppFixture f;
     QVERIFY(f.start());
     FrmBlend &w = *f.window;
-    QTest::mouseClick(w.cmdBot, Qt::LeftButton);
+    QTest::mouseClick(w.bottomButton(), Qt::LeftButton);
     QSignalSpy hides(w.windowHandle(), &QWindow::visibleChanged);
     w.findChild<QAction *>(menu)->trigger();
     QCOMPARE(int(f.messages.size()), 1);
@@ -274,9 +275,9 @@ void tst_Windows::messages()
     QVERIFY(!f.messages[0].text.endsWith('\r'));
     QCOMPARE(hides.count(), 2);
     QVERIFY(w.isVisible());
-    QCOMPARE(w.SelectedBox, 0);
-    QCOMPARE(w.MixWindow[0]->borderColor(), QColor(Qt::white));
-    QCOMPARE(QApplication::focusWidget(), w.Rnum[0]);
+    QCOMPARE(w.selectedBox(), 0);
+    QCOMPARE(w.mixSwatch(0)->borderColor(), QColor(Qt::white));
+    QCOMPARE(QApplication::focusWidget(), w.textBox(0, 0));
 }
 
 void tst_Windows::messageBoxBreaksLinesAtCarriageReturns()

@@ -1,4 +1,4 @@
-#include "frmHide.h"
+#include "MiniWindow.h"
 
 #include <QCloseEvent>
 #include <QPushButton>
@@ -7,12 +7,12 @@
 #include "AppFont.h"
 #include "AppIcon.h"
 #include "RetainedSurface.h"
-#include "SecondaryWindow.h"
+#include "ReturnOnClose.h"
 #include "Twips.h"
 
 namespace tintwave {
 
-frmHide::frmHide(QWidget *parent)
+MiniWindow::MiniWindow(QWidget *parent)
     : QWidget(parent,
               Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
@@ -34,20 +34,20 @@ frmHide::frmHide(QWidget *parent)
     connect(m_surface, &RetainedSurface::surfaceResized, this,
             [this] { m_surface->paintFormBlend(m_blend); });
 
-    cmdMenu = new QPushButton(QStringLiteral("&Tintwave Utility"), m_surface);
-    cmdMenu->setObjectName(QStringLiteral("cmdMenu"));
-    cmdMenu->setAutoDefault(false);
-    placeInTwips(cmdMenu, 120, 135, 1470, 390);
-    connect(cmdMenu, &QPushButton::clicked, this, &frmHide::returnRequested);
+    m_returnButton = new QPushButton(QStringLiteral("&Tintwave Utility"), m_surface);
+    m_returnButton->setObjectName(QStringLiteral("cmdMenu"));
+    m_returnButton->setAutoDefault(false);
+    placeInTwips(m_returnButton, 120, 135, 1470, 390);
+    connect(m_returnButton, &QPushButton::clicked, this, &MiniWindow::returnRequested);
 }
 
-void frmHide::paintBlend(const FormBlendArgs &blend)
+void MiniWindow::paintBlend(const FormBlendArgs &blend)
 {
     m_blend = blend;
     m_surface->paintFormBlend(m_blend);
 }
 
-void frmHide::closeEvent(QCloseEvent *event)
+void MiniWindow::closeEvent(QCloseEvent *event)
 {
     // The user's close command acts as the button.
     closeOrReturn(this, event);
