@@ -1,0 +1,794 @@
+// What a blend must look like, worked out exactly and on its own: the tests' judge of the preview,
+// the mini window, the sample window and every pixel ratio.
+//
+// Everything here is computed again from the rules of the blend, in exact fractions, without any
+// of the program's code: the band values e0 + (k - 1)(e1 - e0) / n, their rounding, the rows and
+// columns of the four cases, the preview's clip and frame, the form routine's band sizes, and the
+// mapping of twips to device pixels.
+//
+// The pixel rule: a twip coordinate x lies at x * (logicalDpi / 1440) * dpr device pixels. A
+// device pixel i spans [i, i + 1) and takes the colour of the last box whose device span (a, b]
+// contains its centre i + 1/2 (so a box covers the pixels from a rounded half up to b rounded half
+// up, the first included and the last not). Where the centre lies exactly on an edge, the program's
+// floating arithmetic may land on either side, so the pixel may take either neighbour: the colour
+// it has when its centre is moved a hair before the edge, or a hair beyond it (between two boxes
+// that meet there, one of the two, never neither). Likewise a band value that is exactly a half
+// may round to either neighbour after the program's repeated additions; both are accepted there,
+// and only there.
+//
+// A pixel that no box covers is "unpainted": it keeps what the surface showed before (the window's
+// background on a fresh surface).
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tintwave::oracle {
+
+using Int = __int128;
+
+// An exact fraction, always reduced, denominator positive. It stops the program when a number
+// grows too large to stay exact, rather than answer wrongly.
+class Rational
+{
+public:
+    constexpr Rational() = default;
+    constexpr Rational(long long n) : m_num(n) { }
+    Rational(Int n, Int d) : m_num(n), m_den(d) { normalise(); }
+
+    // "130", "7.4", "-1", " 7 ", ".5": an optional sign, digits with at most one point.
+    static Rational fromDecimal(std::string_view text)
+    {
+        while (!text.empty() && text.front() == ' ')
+            text.remove_prefix(1);
+        while (!text.empty() && text.back() == ' ')
+            text.remove_suffix(1);
+        bool negative = false;
+        if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
+            negative = text.front() == '-';
+            text.remove_prefix(1);
+        }
+        Int num = 0;
+        Int den = 1;
+        bool point = false;
+        bool digits = false;
+        for (char c : text) {
+            if (c == '.' && !point) {
+                point = true;
+            } else if (c >= '0' && c <= '9') {
+                digits = true;
+                num = num * 10 + (c - '0');
+                if (point)
+                    den *= 10;
+                check(num);
+                check(den);
+            } else {
+                fail("not a decimal number");
+            }
+        }
+        if (!digits)
+            fail("not a decimal number");
+        return Rational(negative ? -num : num, den);
+    }
+
+    Int num() const { return m_num; }
+    Int den() const { return m_den; }
+
+    // The greatest whole number not above the value.
+    Int floor() const
+    {
+        Int q = m_num / m_den;
+        if (m_num % m_den != 0 && m_num < 0)
+            --q;
+        return q;
+    }
+    // The least whole number not below the value.
+    Int ceil() const { return -(-*this).floor(); }
+    bool isInteger() const { return m_den == 1; }
+    // True when the fractional part is exactly one half.
+    bool isHalf() const { return m_den == 2; }
+
+    Rational operator-() const { return Rational(-m_num, m_den); }
+    friend Rational operator+(const Rational &a, const Rational &b)
+    {
+        return Rational(a.m_num * b.m_den + b.m_num * a.m_den, a.m_den * b.m_den);
+    }
+    friend Rational operator-(const Rational &a, const Rational &b) { return a + (-b); }
+    friend Rational operator*(const Rational &a, const Rational &b)
+    {
+        return Rational(a.m_num * b.m_num, a.m_den * b.m_den);
+    }
+    friend Rational operator/(const Rational &a, const Rational &b)
+    {
+        if (b.m_num == 0)
+            fail("division by zero");
+        return Rational(a.m_num * b.m_den, a.m_den * b.m_num);
+    }
+    friend bool operator==(const Rational &a, const Rational &b)
+    {
+        return a.m_num == b.m_num && a.m_den == b.m_den;
+    }
+    friend bool operator<(const Rational &a, const Rational &b)
+    {
+        return a.m_num * b.m_den < b.m_num * a.m_den;
+    }
+    friend bool operator>(const Rational &a, const Rational &b) { return b < a; }
+    friend bool operator<=(const Rational &a, const Rational &b) { return !(b < a); }
+    friend bool operator>=(const Rational &a, const Rational &b) { return !(a < b); }
+
+    long double approx() const { return (long double)m_num / (long double)m_den; }
+
+    [[noreturn]] static void fail(const char *what)
+    {
+        std::fprintf(stderr, "BlendOracle: %s\n", what);
+        std::abort();
+    }
+
+private:
+    static void check(Int v)
+    {
+        // Products of two such numbers still fit in 128 bits.
+        constexpr Int limit = Int(1) << 62;
+        if (v > limit || v < -limit)
+            fail("a fraction grew too large to stay exact");
+    }
+    static Int gcd(Int a, Int b)
+    {
+        if (a < 0)
+            a = -a;
+        if (b < 0)
+            b = -b;
+        while (b != 0) {
+            const Int t = a % b;
+            a = b;
+            b = t;
+        }
+        return a;
+    }
+    void normalise()
+    {
+        if (m_den == 0)
+            fail("zero denominator");
+        if (m_den < 0) {
+            m_num = -m_num;
+            m_den = -m_den;
+        }
+        const Int g = gcd(m_num, m_den);
+        if (g > 1) {
+            m_num /= g;
+            m_den /= g;
+        }
+        check(m_num);
+        check(m_den);
+    }
+
+    Int m_num = 0;
+    Int m_den = 1;
+};
+
+// The nearest whole number, a half to the even neighbour: the rule for counts and sizes that the
+// program computes in one step (a single division is exact where its result is a half).
+inline Int roundHalfEven(const Rational &v)
+{
+    const Int f = v.floor();
+    const Rational frac = v - Rational(f);
+    if (frac < Rational(1, 2))
+        return f;
+    if (frac > Rational(1, 2))
+        return f + 1;
+    return f % 2 == 0 ? f : f + 1;
+}
+
+struct Rgb
+{
+    int r = 0;
+    int g = 0;
+    int b = 0;
+
+    // The pixel as a 32-bit image stores it: 0xffRRGGBB.
+    constexpr std::uint32_t argb() const
+    {
+        return 0xff000000u | std::uint32_t(r) << 16 | std::uint32_t(g) << 8 | std::uint32_t(b);
+    }
+    static constexpr Rgb fromArgb(std::uint32_t p)
+    {
+        return {int(p >> 16 & 0xff), int(p >> 8 & 0xff), int(p & 0xff)};
+    }
+    friend constexpr bool operator==(const Rgb &, const Rgb &) = default;
+};
+
+inline std::string toString(const Rgb &c)
+{
+    return "RGB(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b)
+        + ")";
+}
+
+// The colours one band may have: each channel a whole number, or either neighbour of an exact
+// half.
+struct ColourChoice
+{
+    std::array<std::uint8_t, 3> lo {};
+    std::array<std::uint8_t, 3> hi {};
+
+    static ColourChoice exactly(const Rgb &c)
+    {
+        ColourChoice k;
+        k.lo = k.hi = {std::uint8_t(c.r), std::uint8_t(c.g), std::uint8_t(c.b)};
+        return k;
+    }
+    bool contains(const Rgb &c) const
+    {
+        const int v[3] = {c.r, c.g, c.b};
+        for (int i = 0; i < 3; ++i)
+            if (v[i] < lo[std::size_t(i)] || v[i] > hi[std::size_t(i)])
+                return false;
+        return true;
+    }
+    bool isSingle() const { return lo == hi; }
+    Rgb first() const { return {lo[0], lo[1], lo[2]}; }
+    friend bool operator==(const ColourChoice &, const ColourChoice &) = default;
+};
+
+// What one pixel (or one band) may show: one of a few colour choices, or, when `unpainted`, what
+// was there before.
+class Expected
+{
+public:
+    static Expected unpaintedOnly()
+    {
+        Expected e;
+        e.m_unpainted = true;
+        return e;
+    }
+    static Expected only(const ColourChoice &c)
+    {
+        Expected e;
+        e.add(c);
+        return e;
+    }
+    static Expected only(const Rgb &c) { return only(ColourChoice::exactly(c)); }
+
+    void add(const ColourChoice &c)
+    {
+        for (int i = 0; i < m_count; ++i)
+            if (m_choices[std::size_t(i)] == c)
+                return;
+        if (m_count == int(m_choices.size()))
+            Rational::fail("too many colours for one pixel");
+        m_choices[std::size_t(m_count++)] = c;
+    }
+    void addUnpainted() { m_unpainted = true; }
+    void merge(const Expected &other)
+    {
+        for (int i = 0; i < other.m_count; ++i)
+            add(other.m_choices[std::size_t(i)]);
+        m_unpainted = m_unpainted || other.m_unpainted;
+    }
+
+    bool unpainted() const { return m_unpainted; }
+    int choiceCount() const { return m_count; }
+    const ColourChoice &choice(int i) const { return m_choices[std::size_t(i)]; }
+    // Exactly one colour and nothing else is acceptable.
+    bool isSingle() const { return !m_unpainted && m_count == 1 && m_choices[0].isSingle(); }
+    Rgb single() const { return m_choices[0].first(); }
+
+    bool acceptsColour(const Rgb &c) const
+    {
+        for (int i = 0; i < m_count; ++i)
+            if (m_choices[std::size_t(i)].contains(c))
+                return true;
+        return false;
+    }
+    // A pixel of a 32-bit image (alpha ignored); `before` is what an unpainted pixel shows.
+    bool accepts(std::uint32_t pixel, std::uint32_t before) const
+    {
+        if (m_unpainted && (pixel & 0xffffff) == (before & 0xffffff))
+            return true;
+        return acceptsColour(Rgb::fromArgb(pixel));
+    }
+
+    std::string describe() const
+    {
+        std::string s;
+        for (int i = 0; i < m_count; ++i) {
+            const ColourChoice &c = m_choices[std::size_t(i)];
+            if (!s.empty())
+                s += " or ";
+            s += "RGB(";
+            for (int ch = 0; ch < 3; ++ch) {
+                if (ch)
+                    s += ", ";
+                s += std::to_string(c.lo[std::size_t(ch)]);
+                if (c.hi[std::size_t(ch)] != c.lo[std::size_t(ch)])
+                    s += ".." + std::to_string(c.hi[std::size_t(ch)]);
+            }
+            s += ")";
+        }
+        if (m_unpainted)
+            s += s.empty() ? "unpainted" : " or unpainted";
+        return s;
+    }
+
+private:
+    std::array<ColourChoice, 8> m_choices {};
+    int m_count = 0;
+    bool m_unpainted = false;
+};
+
+// Top red, green, blue, then bottom red, green, blue.
+using Channels = std::array<Rational, 6>;
+
+inline Channels channelsOf(const std::array<int, 6> &v)
+{
+    Channels c;
+    for (std::size_t i = 0; i < 6; ++i)
+        c[i] = Rational(v[i]);
+    return c;
+}
+
+// Band k of n (1-based) for one channel: e0 + (k - 1)(e1 - e0) / n, a value below 0 becoming 0.
+inline Rational bandValue(const Rational &e0, const Rational &e1, int n, int k)
+{
+    const Rational v = e0 + Rational(k - 1) * (e1 - e0) / Rational(n);
+    return v < Rational(0) ? Rational(0) : v;
+}
+
+// The colour of band k of n: each channel to the nearest whole number, either neighbour at an exact
+// half.
+inline ColourChoice bandColour(const Channels &ch, int n, int k)
+{
+    ColourChoice c;
+    for (std::size_t i = 0; i < 3; ++i) {
+        const Rational v = bandValue(ch[i], ch[i + 3], n, k);
+        Int lo = v.floor();
+        Int hi = lo;
+        const Rational frac = v - Rational(lo);
+        if (frac > Rational(1, 2))
+            lo = hi = lo + 1;
+        else if (frac == Rational(1, 2))
+            hi = lo + 1;
+        lo = std::clamp<Int>(lo, 0, 255);
+        hi = std::clamp<Int>(hi, 0, 255);
+        c.lo[i] = std::uint8_t(lo);
+        c.hi[i] = std::uint8_t(hi);
+    }
+    return c;
+}
+
+// A filled box in twips, corners (x0, y0) and (x1, y1), with the band whose colour it carries
+// (0 where it is not a band).
+struct Box
+{
+    Rational x0, y0, x1, y1;
+    int band = 0;
+    ColourChoice colour;
+};
+
+// The area a blend is drawn into and its band sizes, all in twips.
+struct BlendArea
+{
+    Rational L, T, R, B;
+    int C = 0; // columns of a horizontal blend
+    int M = 0; // rows of a vertical blend
+    Rational w; // column width
+    Rational h; // row height
+    int HC = 0;
+    int HM = 0;
+};
+
+// The preview measured from its frame shape: 12 by 18 twip bands, at least one, the row height
+// rounded to whole twips.
+inline BlendArea previewArea(const Rational &left, const Rational &top, const Rational &width,
+                             const Rational &height)
+{
+    BlendArea a;
+    a.C = std::max(1, int((width / Rational(12)).floor()));
+    a.M = std::max(1, int((height / Rational(18)).floor()));
+    a.L = left;
+    a.R = left + width;
+    a.T = top;
+    a.B = top + height;
+    a.h = Rational(roundHalfEven((a.B - a.T) / Rational(a.M)));
+    a.w = (a.R - a.L) / Rational(a.C);
+    a.HC = a.C / 2;
+    a.HM = a.M / 2;
+    return a;
+}
+
+// The main window's frame shape Shape1: left 2895, top 1245, width 2790, height 1845 twips.
+inline BlendArea mainPreviewArea()
+{
+    return previewArea(2895, 1245, 2790, 1845);
+}
+
+// Bands the form routine's table holds in each direction.
+inline constexpr int FormBandLimit = 1501;
+
+// A window's whole drawing area: bands of about 10 units, at least 2. More than 1501 bands are
+// held to 1501, each band then W / 1501 wide or H / 1501 high, the height not rounded.
+inline BlendArea formArea(const Rational &width, const Rational &height)
+{
+    BlendArea a;
+    const auto count = [](const Rational &span, bool &capped) {
+        const Int n = (span / Rational(10)).floor();
+        capped = n > FormBandLimit;
+        return capped ? FormBandLimit : int(std::max<Int>(n, 2));
+    };
+    bool columnsCapped = false;
+    bool rowsCapped = false;
+    a.C = count(width, columnsCapped);
+    a.M = count(height, rowsCapped);
+    a.L = 0;
+    a.T = 0;
+    a.R = width;
+    a.B = height;
+    const Rational rowHeight = height / Rational(a.M);
+    a.h = rowsCapped ? rowHeight : Rational(roundHalfEven(rowHeight));
+    a.w = width / Rational(a.C);
+    a.HC = a.C / 2;
+    a.HM = a.M / 2;
+    return a;
+}
+
+// The rows or columns of one of the four cases, in painting order: mirrored vertical, mirrored
+// horizontal, linear vertical, linear horizontal. Row k runs from T + k h to T + k h + h across
+// the whole width, column k from L + k w to L + k w + w down the whole height; a mirrored blend
+// paints bands 2, 4, ... up to the fold and back down, the fold twice. `firstBox` adds the form
+// routine's box two columns wide at the left of a horizontal blend.
+inline std::vector<Box> bandBoxes(const BlendArea &a, const Channels &ch, int orientation,
+                                  int effect, bool firstBox)
+{
+    const bool horizontal = orientation == 1;
+    const bool mirrored = effect == 1;
+    const int n = horizontal ? a.C : a.M;
+    std::vector<Box> boxes;
+    const auto row = [&](int k, int band) {
+        const Rational top = a.T + Rational(k) * a.h;
+        boxes.push_back({a.L, top, a.R, top + a.h, band, bandColour(ch, n, band)});
+    };
+    const auto column = [&](int k, int band) {
+        const Rational left = a.L + Rational(k) * a.w;
+        boxes.push_back({left, a.T, left + a.w, a.B, band, bandColour(ch, n, band)});
+    };
+    if (horizontal && firstBox) {
+        const int band = mirrored ? 2 : 1;
+        boxes.push_back({a.L, a.T, a.L + Rational(2) * a.w, a.B, band, bandColour(ch, n, band)});
+    }
+    if (mirrored) {
+        const int half = horizontal ? a.HC : a.HM;
+        const auto place = [&](int k, int band) {
+            horizontal ? column(k, band) : row(k, band);
+        };
+        for (int k = 1; k <= half; ++k)
+            place(k, 2 * k);
+        for (int k = half; k <= n - 2; ++k)
+            place(k, n - 2 * (k - half));
+    } else {
+        for (int k = 1; k <= n; ++k)
+            horizontal ? column(k, k) : row(k, k);
+    }
+    return boxes;
+}
+
+// Keeps each box inside the rectangle; a box with nothing left inside is dropped.
+inline std::vector<Box> clipped(std::vector<Box> boxes, const Rational &L, const Rational &T,
+                                const Rational &R, const Rational &B)
+{
+    std::vector<Box> out;
+    for (Box b : boxes) {
+        b.x0 = std::max(b.x0, L);
+        b.x1 = std::min(b.x1, R);
+        b.y0 = std::max(b.y0, T);
+        b.y1 = std::min(b.y1, B);
+        if (b.x0 < b.x1 && b.y0 < b.y1)
+            out.push_back(b);
+    }
+    return out;
+}
+
+// Device pixels per twip: logicalDpi / 1440 times the device pixel ratio (5/4, 4/3, 3/2, 2 ...).
+inline Rational deviceScale(const Rational &dpr, int logicalDpi = 96)
+{
+    return Rational(logicalDpi, 1440) * dpr;
+}
+
+// A device pixel ratio as the fraction it stands for: the nearest fraction with a denominator up
+// to 12 (1.25 is 5/4, 1.3333 is 4/3). Stops where no such fraction is within a millionth.
+inline Rational ratioOf(double dpr)
+{
+    for (int den = 1; den <= 12; ++den) {
+        const long long num = (long long)(dpr * den + 0.5);
+        const double diff = double(num) / den - dpr;
+        if (diff < 1e-6 && diff > -1e-6)
+            return Rational(num, den);
+    }
+    Rational::fail("a device pixel ratio that is no small fraction");
+}
+
+// Where a coordinate e (in device pixels) falls among the pixels of one axis: the pixels whose
+// centres lie before e are 0 .. boundary - 1, and when `exact`, pixel `boundary` has its centre
+// exactly on e.
+struct EdgeCut
+{
+    Int boundary = 0; // first pixel whose centre is beyond e (or on it)
+    bool exact = false; // pixel `boundary` has its centre exactly on e
+};
+
+inline EdgeCut cutAt(const Rational &e)
+{
+    const Rational t = e - Rational(1, 2);
+    EdgeCut c;
+    if (t.isInteger()) {
+        c.boundary = t.floor();
+        c.exact = true;
+    } else {
+        c.boundary = t.floor() + 1;
+    }
+    return c;
+}
+
+// The two readings of a pixel whose centre lies exactly on an edge: as if the centre lay a hair
+// before the edge (the strict rule a < centre <= b) or a hair beyond it (a <= centre < b).
+// Each reading gives one neighbour; a pixel between two boxes that meet there takes the one or
+// the other, never neither.
+struct SpanPixels
+{
+    Int from = 0; // first pixel inside
+    Int to = 0; // one past the last
+};
+
+inline SpanPixels readSpan(const EdgeCut &a, const EdgeCut &b, bool hairBefore)
+{
+    if (hairBefore)
+        return {a.boundary + (a.exact ? 1 : 0), b.boundary + (b.exact ? 1 : 0)};
+    return {a.boundary, b.boundary};
+}
+
+// The expectation for every device pixel of a surface painted with boxes that all share one span
+// across the bands (full-height columns, or full-width rows): what the rules make of each pixel.
+class BandRaster
+{
+public:
+    BandRaster() = default;
+    BandRaster(const std::vector<Box> &boxes, bool columns, const Rational &scale, int length)
+        : m_columns(columns)
+    {
+        m_along.assign(std::size_t(std::max(length, 0)), Expected::unpaintedOnly());
+        if (boxes.empty())
+            return;
+        const auto acrossOf = [columns](const Box &b) {
+            return columns ? std::array {b.y0, b.y1} : std::array {b.x0, b.x1};
+        };
+        const auto across = acrossOf(boxes.front());
+        m_crossFrom = cutAt(across[0] * scale);
+        m_crossTo = cutAt(across[1] * scale);
+
+        // For each reading, the last box that covers each pixel (-1: none).
+        std::vector<int> last[2];
+        for (int reading = 0; reading < 2; ++reading) {
+            last[reading].assign(m_along.size(), -1);
+            for (std::size_t j = 0; j < boxes.size(); ++j) {
+                const Box &b = boxes[j];
+                if (acrossOf(b) != across)
+                    Rational::fail("boxes do not share one span across the bands");
+                const SpanPixels px
+                    = readSpan(cutAt((columns ? b.x0 : b.y0) * scale),
+                               cutAt((columns ? b.x1 : b.y1) * scale), reading == 0);
+                const Int from = std::max<Int>(0, px.from);
+                const Int to = std::min<Int>(Int(m_along.size()), px.to);
+                for (Int i = from; i < to; ++i)
+                    last[reading][std::size_t(i)] = int(j);
+            }
+        }
+        for (std::size_t i = 0; i < m_along.size(); ++i) {
+            Expected e;
+            for (const std::vector<int> &reading : last) {
+                if (reading[i] < 0)
+                    e.addUnpainted();
+                else
+                    e.add(boxes[std::size_t(reading[i])].colour);
+            }
+            m_along[i] = e;
+        }
+        m_painted = true;
+    }
+
+    Expected at(int x, int y) const
+    {
+        const int along = m_columns ? x : y;
+        const int cross = m_columns ? y : x;
+        if (!m_painted || along < 0 || along >= int(m_along.size()))
+            return Expected::unpaintedOnly();
+        bool inside = false;
+        bool outside = false;
+        for (bool hairBefore : {true, false}) {
+            const SpanPixels px = readSpan(m_crossFrom, m_crossTo, hairBefore);
+            (cross >= px.from && cross < px.to ? inside : outside) = true;
+        }
+        if (!inside)
+            return Expected::unpaintedOnly();
+        Expected e = m_along[std::size_t(along)];
+        if (outside)
+            e.addUnpainted();
+        return e;
+    }
+
+private:
+    std::vector<Expected> m_along;
+    EdgeCut m_crossFrom;
+    EdgeCut m_crossTo;
+    bool m_columns = true;
+    bool m_painted = false;
+};
+
+// The main window's preview: bands clipped to the preview rectangle, then a black frame 3 logical
+// pixels (3 * dpr device pixels, rounded) wide lying just inside the rectangle. Pixels outside
+// the rectangle are unpainted: the window's background.
+class PreviewOracle
+{
+public:
+    PreviewOracle(const Channels &channels, int orientation, int effect,
+                  const Rational &dpr = Rational(1), int logicalDpi = 96,
+                  const BlendArea &area = mainPreviewArea())
+        : m_area(area), m_scale(deviceScale(dpr, logicalDpi))
+    {
+        m_boxes = clipped(bandBoxes(area, channels, orientation, effect, false), area.L, area.T,
+                          area.R, area.B);
+        const bool columns = orientation == 1;
+        const Rational far = columns ? area.R : area.B;
+        m_raster = BandRaster(m_boxes, columns, m_scale, int((far * m_scale).ceil()) + 2);
+
+        // Each edge read both ways where it lies on a pixel centre, the frame drawn in every
+        // combination.
+        const auto edges = [](const Rational &e, std::vector<Int> &out) {
+            const EdgeCut c = cutAt(e);
+            out = {c.boundary};
+            if (c.exact)
+                out.push_back(c.boundary + 1);
+        };
+        edges(area.L * m_scale, m_left);
+        edges(area.R * m_scale, m_right);
+        edges(area.T * m_scale, m_top);
+        edges(area.B * m_scale, m_bottom);
+        const Rational pen = Rational(3) * dpr;
+        m_pen = {std::max<Int>(1, pen.isHalf() ? pen.floor() : roundHalfEven(pen))};
+        if (pen.isHalf())
+            m_pen.push_back(pen.floor() + 1);
+    }
+    PreviewOracle(const std::array<int, 6> &channels, int orientation, int effect,
+                  const Rational &dpr = Rational(1), int logicalDpi = 96)
+        : PreviewOracle(channelsOf(channels), orientation, effect, dpr, logicalDpi)
+    { }
+
+    // Any device pixel of the main window's surface.
+    Expected at(int x, int y) const
+    {
+        Expected e = m_raster.at(x, y);
+        int frameCases = 0;
+        int cases = 0;
+        for (Int l : m_left)
+            for (Int r : m_right)
+                for (Int t : m_top)
+                    for (Int b : m_bottom)
+                        for (Int p : m_pen) {
+                            ++cases;
+                            const bool outer = x >= l && x < r && y >= t && y < b;
+                            const bool inner = x >= l + p && x < r - p && y >= t + p && y < b - p;
+                            frameCases += outer && !inner;
+                        }
+        if (frameCases == cases)
+            return Expected::only(Rgb {0, 0, 0});
+        if (frameCases > 0)
+            e.add(ColourChoice::exactly(Rgb {0, 0, 0}));
+        return e;
+    }
+
+    // The device pixels of the preview rectangle, for each edge the widest reading: left and top
+    // the first pixel inside, right and bottom one past the last (where an edge is exactly on a
+    // pixel centre, the reading that includes that pixel).
+    int left() const { return int(m_left.front()); }
+    int top() const { return int(m_top.front()); }
+    int right() const { return int(m_right.back()); }
+    int bottom() const { return int(m_bottom.back()); }
+    // The frame's width in device pixels (the larger where 3 * dpr is a half).
+    int pen() const { return int(m_pen.back()); }
+
+    const BlendArea &area() const { return m_area; }
+    const std::vector<Box> &boxes() const { return m_boxes; }
+    const Rational &scale() const { return m_scale; }
+
+private:
+    BlendArea m_area;
+    Rational m_scale;
+    std::vector<Box> m_boxes;
+    BandRaster m_raster;
+    std::vector<Int> m_left, m_right, m_top, m_bottom, m_pen;
+};
+
+// A window painted whole by the form routine: its drawing area W x H logical pixels (given as
+// fractions where the caller's area is not whole), the bands sized from it, no clip but the
+// window's edge and no frame.
+class FormOracle
+{
+public:
+    FormOracle(const Rational &logicalWidth, const Rational &logicalHeight,
+               const Channels &channels, int orientation, int effect,
+               const Rational &dpr = Rational(1), int logicalDpi = 96)
+        : m_scale(deviceScale(dpr, logicalDpi))
+    {
+        const Rational twipsPerPixel(1440, logicalDpi);
+        m_area = formArea(logicalWidth * twipsPerPixel, logicalHeight * twipsPerPixel);
+        m_boxes = bandBoxes(m_area, channels, orientation, effect, true);
+        const bool columns = orientation == 1;
+        // The last band may reach beyond the window: it is cut at the window's edge.
+        const Rational far = columns ? m_area.R : m_area.B;
+        m_raster = BandRaster(m_boxes, columns, m_scale, int((far * m_scale).ceil()) + 2);
+        m_width = int((m_area.R * m_scale).ceil());
+        m_height = int((m_area.B * m_scale).ceil());
+    }
+
+    Expected at(int x, int y) const { return m_raster.at(x, y); }
+
+    const BlendArea &area() const { return m_area; }
+    const std::vector<Box> &boxes() const { return m_boxes; }
+    // The device pixels the drawing area reaches into, rounded up.
+    int deviceWidth() const { return m_width; }
+    int deviceHeight() const { return m_height; }
+
+private:
+    BlendArea m_area;
+    Rational m_scale;
+    std::vector<Box> m_boxes;
+    BandRaster m_raster;
+    int m_width = 0;
+    int m_height = 0;
+};
+
+// One pixel that does not meet its expectation.
+struct Mismatch
+{
+    int x = 0;
+    int y = 0;
+    std::uint32_t actual = 0;
+    Expected expected;
+};
+
+// Compares every pixel of `image` (anything with width(), height() and pixel(x, y) giving
+// 0xAARRGGBB, such as a QImage) inside the device rectangle [x0, x1) x [y0, y1) with the oracle;
+// `before` is what unpainted pixels show. Returns the number of pixels that differ and keeps the
+// first in `first`.
+template<typename Image, typename Oracle>
+int countMismatches(const Image &image, const Oracle &oracle, std::uint32_t before, int x0, int y0,
+                    int x1, int y1, Mismatch *first = nullptr)
+{
+    int bad = 0;
+    x0 = std::max(x0, 0);
+    y0 = std::max(y0, 0);
+    x1 = std::min(x1, int(image.width()));
+    y1 = std::min(y1, int(image.height()));
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const std::uint32_t p = std::uint32_t(image.pixel(x, y));
+            const Expected e = oracle.at(x, y);
+            if (!e.accepts(p, before)) {
+                if (bad == 0 && first)
+                    *first = {x, y, p, e};
+                ++bad;
+            }
+        }
+    return bad;
+}
+
+inline std::string describe(const Mismatch &m)
+{
+    return "pixel (" + std::to_string(m.x) + ", " + std::to_string(m.y) + ") is "
+        + toString(Rgb::fromArgb(m.actual)) + ", expected " + m.expected.describe();
+}
+
+} // namespace tintwave::oracle
