@@ -178,9 +178,9 @@ void tst_ChannelEditors::pastedEntry()
     if (entry.isEmpty())
         QCOMPARE(w.textBox(1, 1)->selectedText(), QString("0"));
     verifyInStep(f);
-    // One action changes each scroll bar at most once and each text at most three times
-    // (the edit, its correction, the rewrite by Blend): no change handling runs away.
-    QVERIFY(f.changeSignalsSinceStart() <= 6 + 3 * 6);
+    // One action changes each of the twelve channel controls at most once, and the text box
+    // being edited at most twice more (its correction, then the rewrite by Blend).
+    QVERIFY(f.changeSignalsSinceStart() <= 12 + 2);
 }
 
 void tst_ChannelEditors::typingDigitsOneByOne()

@@ -43,9 +43,9 @@ constexpr int DefaultShrinkSeconds = 60;
 // The pixel comparison of the whole preview runs after every command and every drag, and at
 // least this often otherwise.
 constexpr int PreviewEvery = 16;
-// One action changes each scroll bar at most once and each text at most three times (the
-// edit, its correction, the rewrite by Blend): more means a change handling ran away.
-constexpr int ChangeBound = 6 + 3 * 6;
+// One action changes each of the twelve channel controls at most once, and the text box
+// being edited at most twice more (its correction, then the rewrite by Blend).
+constexpr int ChangeBound = 12 + 2;
 
 // Hands Randomize the numbers of the action being run, and counts what was asked of it.
 class SessionRandom : public RandomSource
