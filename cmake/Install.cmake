@@ -18,6 +18,9 @@ install(FILES ${TINTWAVE_DATA_DIR}/icons/scalable/${TINTWAVE_APP_ID}.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE
         DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)
+# The Visual Basic module that the copied line calls, for the user to add to a project.
+install(FILES ${TINTWAVE_DATA_DIR}/Shadekit.bas
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/tintwave)
 
 # cpack -G DEB: a package whose Depends line dpkg-shlibdeps computes from the executable.
 set(CPACK_GENERATOR DEB)

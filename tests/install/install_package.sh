@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# usage: install_package.sh BUILD_DIR CMAKE CPACK TINTWAVE_EXE
+# usage: install_package.sh BUILD_DIR CMAKE CPACK TINTWAVE_EXE SHADEKIT_BAS
 # Installs BUILD_DIR with DESTDIR into a scratch folder, validates the desktop entry, the
-# AppStream metainfo and the icons, then packs a .deb into the scratch folder and checks its
-# control fields and contents. Exits 77 (skipped) only when a tool is missing.
+# AppStream metainfo and the icons, checks that the Visual Basic module SHADEKIT_BAS is installed
+# byte for byte, then packs a .deb into the scratch folder and checks its control fields and
+# contents. Exits 77 (skipped) only when a tool is missing.
 set -euo pipefail
 
-build=$1 cmake=$2 cpack=$3 exe=$4
+build=$1 cmake=$2 cpack=$3 exe=$4 module=$5
 id=io.github.tintwave.Tintwave
 
 for tool in desktop-file-validate appstreamcli identify convert compare dpkg-deb dpkg-shlibdeps file; do
@@ -36,7 +37,8 @@ desktop=$root/share/applications/$id.desktop
 metainfo=$root/share/metainfo/$id.metainfo.xml
 png=$root/share/icons/hicolor/32x32/apps/$id.png
 svg=$root/share/icons/hicolor/scalable/apps/$id.svg
-for f in "$desktop" "$metainfo" "$png" "$svg" "$root/share/doc/tintwave/copyright"; do
+bas=$root/share/tintwave/Shadekit.bas
+for f in "$desktop" "$metainfo" "$png" "$svg" "$bas" "$root/share/doc/tintwave/copyright"; do
     [ -f "$f" ] || fail "not installed: ${f#"$dest"}"
 done
 [ -x "$root/bin/tintwave" ] || fail "not installed as an executable: /usr/bin/tintwave"
@@ -87,7 +89,13 @@ else
     fail "scalable icon does not render: $(cat "$scratch/svg.log")"
 fi
 
-# 5. cpack -G DEB with the build's config, staging and writing the package in the scratch folder.
+# 5. The Visual Basic module, exactly as shipped: CR LF line ends and all.
+if [ -f "$bas" ]; then
+    cmp -s "$module" "$bas" && pass "Shadekit.bas installed byte for byte" \
+        || fail "the installed Shadekit.bas differs from $module"
+fi
+
+# 6. cpack -G DEB with the build's config, staging and writing the package in the scratch folder.
 if ! (cd "$scratch" && "$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$scratch/pkg") \
         >"$scratch/cpack.log" 2>&1; then
     cat "$scratch/cpack.log"
@@ -106,9 +114,16 @@ else
     [ "$(dpkg-deb -f "$deb" Section)" = devel ] || fail "Section is '$(dpkg-deb -f "$deb" Section)'"
     contents=$(dpkg-deb -c "$deb" | awk '{ print $NF }')
     for f in ./usr/bin/tintwave ./usr/share/applications/$id.desktop ./usr/share/metainfo/$id.metainfo.xml \
-             ./usr/share/icons/hicolor/32x32/apps/$id.png ./usr/share/icons/hicolor/scalable/apps/$id.svg; do
+             ./usr/share/icons/hicolor/32x32/apps/$id.png ./usr/share/icons/hicolor/scalable/apps/$id.svg \
+             ./usr/share/tintwave/Shadekit.bas; do
         grep -qx "$f" <<<"$contents" || fail "the .deb lacks $f"
     done
+    if dpkg-deb --fsys-tarfile "$deb" | tar -xOf - ./usr/share/tintwave/Shadekit.bas 2>/dev/null \
+            | cmp -s "$module" -; then
+        pass "the .deb carries Shadekit.bas byte for byte"
+    else
+        fail "the .deb's Shadekit.bas differs from $module"
+    fi
 fi
 
 if [ "$failures" -ne 0 ]; then
