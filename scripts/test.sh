@@ -1,30 +1,52 @@
 #!/usr/bin/env bash
-# Builds Tintwave's tests with AddressSanitizer and UndefinedBehaviorSanitizer (installing what
-# is missing), builds the fuzz target with clang, and runs the whole suite through ctest.
+# Builds everything twice, warnings as errors: with clang (program, suites and benchmarks, plus the
+# fuzz target in a tree of its own) and with g++ under AddressSanitizer, leak detection and
+# UndefinedBehaviorSanitizer. Runs the Qt Test suites in the clang tree, then every test, the
+# formatting check included, in the g++ tree; the last lines are ctest's summary of that run.
+# Installs the Debian packages that are missing first. Arguments go to the last ctest.
+# TINTWAVE_JOBS sets the build's parallel jobs (default: one per core).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 . "$here/scripts/deps.sh"
 ensure_packages "${BUILD_PACKAGES[@]}" qt6-base-private-dev \
-    clang libclang-rt-14-dev \
+    clang libclang-rt-14-dev clang-format \
     xvfb xauth openbox xdotool xclip x11-utils x11-xserver-utils imagemagick \
     desktop-file-utils appstream dpkg-dev file python3 binutils librsvg2-bin
 
-jobs=$(nproc)
-export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d /tmp/tintwave-xdg.XXXXXX)}"
+jobs=${TINTWAVE_JOBS:-$(nproc)}
+tests_jobs=$(( jobs > 4 ? 4 : jobs ))
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+    XDG_RUNTIME_DIR=$(mktemp -d /tmp/tintwave-xdg.XXXXXX)
+    trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
+    export XDG_RUNTIME_DIR
+fi
 chmod 700 "$XDG_RUNTIME_DIR"
 
+step() { echo "== $*"; }
+
+# configure_and_build DIR [cmake option...]: CC and CXX choose the compiler.
+configure_and_build() {
+    local dir=$1
+    shift
+    cmake -S "$here" -B "$dir" -DTINTWAVE_WERROR=ON "$@" >/dev/null
+    cmake --build "$dir" -j"$jobs" >/dev/null
+}
+
+step "clang: the fuzz target (build-fuzz)"
 fuzz="$here/build-fuzz"
-CC=clang CXX=clang++ cmake -S "$here" -B "$fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DTINTWAVE_FUZZ_ONLY=ON >/dev/null
-cmake --build "$fuzz" -j"$jobs" >/dev/null
+CC=clang CXX=clang++ configure_and_build "$fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTINTWAVE_FUZZ_ONLY=ON
 
+step "clang: program, suites and benchmarks (build-clang)"
+CC=clang CXX=clang++ configure_and_build "$here/build-clang" -DCMAKE_BUILD_TYPE=Release
+
+step "g++: program, suites and benchmarks with the sanitizers (build-test)"
 build="$here/build-test"
-cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DTINTWAVE_SANITIZE=ON \
-    -DTINTWAVE_FUZZ_DIR="$fuzz" >/dev/null
-cmake --build "$build" -j"$jobs" >/dev/null
+CC=gcc CXX=g++ configure_and_build "$build" -DCMAKE_BUILD_TYPE=Debug -DTINTWAVE_SANITIZE=ON \
+    -DTINTWAVE_FUZZ_DIR="$fuzz"
 
-# Qt's own libraries are not instrumented; leak reports from their caches are noise here.
-export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=0}"
-export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+step "clang: the Qt Test suites (build-clang)"
+(cd "$here/build-clang" && ctest --output-on-failure -j"$tests_jobs" -L qtest)
+
+step "g++: every test (build-test)"
 cd "$build"
-ctest --output-on-failure -j"$(( jobs > 4 ? 4 : jobs ))" "$@"
+ctest --output-on-failure -j"$tests_jobs" "$@"

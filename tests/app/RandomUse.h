@@ -54,10 +54,10 @@ inline constexpr std::array<std::array<int, 3>, 48> WellApplied {{
     {0, 75, 75},     {0, 0, 75},      {75, 0, 75},     {0, 0, 0}, // 44-47
 }};
 
-inline const char *const BoxNames[6] = {"Rnum(0)", "Gnum(0)", "Bnum(0)",
-                                        "Rnum(1)", "Gnum(1)", "Bnum(1)"};
-inline const char *const BarNames[6] = {"SRed(0)", "SGreen(0)", "SBlue(0)",
-                                        "SRed(1)", "SGreen(1)", "SBlue(1)"};
+inline const char *const BoxNames[6]
+    = {"Rnum(0)", "Gnum(0)", "Bnum(0)", "Rnum(1)", "Gnum(1)", "Bnum(1)"};
+inline const char *const BarNames[6]
+    = {"SRed(0)", "SGreen(0)", "SBlue(0)", "SRed(1)", "SGreen(1)", "SBlue(1)"};
 inline const char *const OptionNames[4] = {"optVert", "optHori", "optLinear", "optMirror"};
 
 // ---- Actions --------------------------------------------------------------------------------
@@ -141,16 +141,26 @@ inline QString keyName(int key, int modifiers)
     if (modifiers & Qt::ShiftModifier)
         name += QStringLiteral("Shift+");
     switch (key) {
-    case Qt::Key_Backspace: return name + QStringLiteral("Backspace");
-    case Qt::Key_Delete: return name + QStringLiteral("Delete");
-    case Qt::Key_Home: return name + QStringLiteral("Home");
-    case Qt::Key_End: return name + QStringLiteral("End");
-    case Qt::Key_Left: return name + QStringLiteral("Left");
-    case Qt::Key_Right: return name + QStringLiteral("Right");
-    case Qt::Key_Return: return name + QStringLiteral("Return");
-    case Qt::Key_Enter: return name + QStringLiteral("Enter (keypad)");
-    case Qt::Key_Insert: return name + QStringLiteral("Insert");
-    default: break;
+    case Qt::Key_Backspace:
+        return name + QStringLiteral("Backspace");
+    case Qt::Key_Delete:
+        return name + QStringLiteral("Delete");
+    case Qt::Key_Home:
+        return name + QStringLiteral("Home");
+    case Qt::Key_End:
+        return name + QStringLiteral("End");
+    case Qt::Key_Left:
+        return name + QStringLiteral("Left");
+    case Qt::Key_Right:
+        return name + QStringLiteral("Right");
+    case Qt::Key_Return:
+        return name + QStringLiteral("Return");
+    case Qt::Key_Enter:
+        return name + QStringLiteral("Enter (keypad)");
+    case Qt::Key_Insert:
+        return name + QStringLiteral("Insert");
+    default:
+        break;
     }
     if (key >= Qt::Key_A && key <= Qt::Key_Z)
         return name + QChar(char16_t('A' + (key - Qt::Key_A)));
@@ -164,13 +174,17 @@ inline QString describe(const Action &a)
               .arg(QLatin1String(BoxNames[a.target]))
         : QString();
     switch (a.kind) {
-    case Kind::Type: return QStringLiteral("type %1").arg(literal(a.text)) + orClick;
-    case Kind::Key: return QStringLiteral("press %1").arg(keyName(a.number, a.modifiers)) + orClick;
+    case Kind::Type:
+        return QStringLiteral("type %1").arg(literal(a.text)) + orClick;
+    case Kind::Key:
+        return QStringLiteral("press %1").arg(keyName(a.number, a.modifiers)) + orClick;
     case Kind::Paste:
         return QStringLiteral("put %1 on the clipboard, press Ctrl+V").arg(literal(a.text))
             + orClick;
-    case Kind::Tab: return QStringLiteral("press Tab");
-    case Kind::BackTab: return QStringLiteral("press Shift+Tab");
+    case Kind::Tab:
+        return QStringLiteral("press Tab");
+    case Kind::BackTab:
+        return QStringLiteral("press Shift+Tab");
     case Kind::ClickBox:
         return QStringLiteral("click %1 at %2% of its width")
             .arg(QLatin1String(BoxNames[a.target]))
@@ -197,18 +211,25 @@ inline QString describe(const Action &a)
             .arg(WellApplied[a.target][0])
             .arg(WellApplied[a.target][1])
             .arg(WellApplied[a.target][2]);
-    case Kind::Top: return QStringLiteral("click Top");
-    case Kind::Bot: return QStringLiteral("click Bot");
-    case Kind::Option: return QStringLiteral("click %1").arg(QLatin1String(OptionNames[a.target]));
-    case Kind::Favorite: return QStringLiteral("trigger favourite mnu%1").arg(a.target + 1);
-    case Kind::Reverse: return QStringLiteral("click Reverse");
+    case Kind::Top:
+        return QStringLiteral("click Top");
+    case Kind::Bot:
+        return QStringLiteral("click Bot");
+    case Kind::Option:
+        return QStringLiteral("click %1").arg(QLatin1String(OptionNames[a.target]));
+    case Kind::Favorite:
+        return QStringLiteral("trigger favourite mnu%1").arg(a.target + 1);
+    case Kind::Reverse:
+        return QStringLiteral("click Reverse");
     case Kind::Randomize: {
         QStringList r;
         for (double d : a.draws)
             r << QString::number(d, 'g', 17);
-        return QStringLiteral("click Randomize (generator gives %1)").arg(r.join(QStringLiteral(", ")));
+        return QStringLiteral("click Randomize (generator gives %1)")
+            .arg(r.join(QStringLiteral(", ")));
     }
-    case Kind::Copy: return QStringLiteral("File / Copy to Clipboard");
+    case Kind::Copy:
+        return QStringLiteral("File / Copy to Clipboard");
     }
     return QStringLiteral("?");
 }
@@ -238,12 +259,12 @@ public:
             Kind kind;
         };
         static constexpr Weighted weights[] = {
-            {300, Kind::Type},     {180, Kind::Key},        {35, Kind::Paste},
-            {15, Kind::Tab},       {10, Kind::BackTab},     {40, Kind::ClickBox},
+            {300, Kind::Type},       {180, Kind::Key},        {35, Kind::Paste},
+            {15, Kind::Tab},         {10, Kind::BackTab},     {40, Kind::ClickBox},
             {70, Kind::ScrollArrow}, {40, Kind::ScrollTrack}, {25, Kind::Drag},
-            {15, Kind::MouseDrag}, {40, Kind::Well},        {12, Kind::Top},
-            {12, Kind::Bot},       {30, Kind::Option},      {20, Kind::Favorite},
-            {12, Kind::Reverse},   {12, Kind::Randomize},   {20, Kind::Copy},
+            {15, Kind::MouseDrag},   {40, Kind::Well},        {12, Kind::Top},
+            {12, Kind::Bot},         {30, Kind::Option},      {20, Kind::Favorite},
+            {12, Kind::Reverse},     {12, Kind::Randomize},   {20, Kind::Copy},
         };
         int total = 0;
         for (const auto &w : weights)
@@ -290,14 +311,21 @@ public:
             a.target = uniform(0, 5);
             a.where = real(-0.3, 1.3);
             break;
-        case Kind::Well: a.target = uniform(0, 47); break;
-        case Kind::Option: a.target = uniform(0, 3); break;
-        case Kind::Favorite: a.target = uniform(0, 7); break;
+        case Kind::Well:
+            a.target = uniform(0, 47);
+            break;
+        case Kind::Option:
+            a.target = uniform(0, 3);
+            break;
+        case Kind::Favorite:
+            a.target = uniform(0, 7);
+            break;
         case Kind::Randomize:
             for (double &d : a.draws)
                 d = draw();
             break;
-        default: break;
+        default:
+            break;
         }
         return a;
     }
@@ -500,7 +528,9 @@ inline std::vector<Action> shrink(std::vector<Action> actions, const QString &ch
         candidate.resize(std::size_t(*o.failedAt) + 1);
         return true;
     };
-    auto timeLeft = [&] { return clock.elapsed() < budgetMs; };
+    auto timeLeft = [&] {
+        return clock.elapsed() < budgetMs;
+    };
 
     // Tails: the last 1, 2, 4, ... actions on a fresh window.
     for (std::size_t tail = 1; tail < actions.size() && timeLeft(); tail *= 2) {

@@ -230,8 +230,10 @@ class Session:
         self.env["XDG_CONFIG_HOME"] = os.path.join(self.tmp, "config")
         self.env["XDG_CACHE_HOME"] = os.path.join(self.tmp, "cache")
         self.env["LC_ALL"] = "C.UTF-8"
-        # As scripts/test.sh runs it: Qt's caches are no leaks of ours.
-        self.env.setdefault("ASAN_OPTIONS", "detect_leaks=0:abort_on_error=0")
+        # As ctest runs it in the sanitizer build: leaks are checked, system libraries' excepted.
+        self.env.setdefault("ASAN_OPTIONS", "detect_leaks=1:abort_on_error=0")
+        self.env.setdefault("LSAN_OPTIONS", "suppressions=" + os.path.join(
+            os.path.dirname(os.path.abspath(__file__)), os.pardir, "lsan.supp"))
         self.env.setdefault("UBSAN_OPTIONS", "print_stacktrace=1:halt_on_error=1")
         self.app = None
         self.logs = []

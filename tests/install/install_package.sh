@@ -9,7 +9,8 @@ set -euo pipefail
 build=$1 cmake=$2 cpack=$3 exe=$4 module=$5
 id=io.github.tintwave.Tintwave
 
-for tool in desktop-file-validate appstreamcli identify convert compare dpkg-deb dpkg-shlibdeps file; do
+for tool in desktop-file-validate appstreamcli identify convert compare rsvg-convert dpkg-deb dpkg-shlibdeps \
+            file; do
     if ! command -v "$tool" >/dev/null 2>&1; then
         echo "SKIP: $tool is not installed"
         exit 77
@@ -71,23 +72,36 @@ grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" \
 grep -q '<release version="1.0.0" date="2026-12-22"' "$metainfo" || fail "metainfo lacks release 1.0.0"
 grep -q '<content_rating type="oars-1\.1"' "$metainfo" || fail "metainfo lacks a content rating"
 
-# 4. The 32x32 icon: opaque, rows 0-11 red, 12-19 magenta, 20-31 blue, every pixel exact.
+# 4. The icons: opaque, and the top 12/32 of the rows red, the next 8/32 magenta, the rest blue,
+#    every pixel exact. band_errors FILE SIZE prints the first wrong pixels, nothing when all are right.
+band_errors() {
+    convert "$1" -alpha off -depth 8 txt:- | awk -F'[,: ()]+' -v size="$2" '
+        NR == 1 { next }
+        { x = $1; y = $2; r = $3; g = $4; b = $5; n++
+          want = (y * 32 < 12 * size) ? "255 0 0" : (y * 32 < 20 * size) ? "255 0 255" : "0 0 255"
+          if (r " " g " " b != want) { bad++; if (bad <= 3) printf "(%d,%d)=%s,%s,%s ", x, y, r, g, b } }
+        END { if (n != size * size) printf "pixels=%d", n }'
+}
 format=$(identify -format '%m %w %h %[opaque]' "$png" 2>&1) || true
 [ "${format,,}" = "png 32 32 true" ] || fail "icon is '$format', expected 'PNG 32 32 True'"
-wrong=$(convert "$png" -alpha off -depth 8 txt:- | awk -F'[,: ()]+' '
-    NR == 1 { next }
-    { x = $1; y = $2; r = $3; g = $4; b = $5; n++
-      want = (y < 12) ? "255 0 0" : (y < 20) ? "255 0 255" : "0 0 255"
-      if (r " " g " " b != want) { bad++; if (bad <= 3) printf "(%d,%d)=%s,%s,%s ", x, y, r, g, b } }
-    END { if (n != 1024) printf "pixels=%d", n }')
+wrong=$(band_errors "$png" 32)
 [ -z "$wrong" ] && pass "icon bands exact" || fail "icon pixels: $wrong"
-# The scalable icon draws the same three bands: rendered at 32x32 it matches the PNG.
-if convert -background none "$svg" -alpha off -depth 8 "$scratch/svg.png" 2>"$scratch/svg.log"; then
-    diff=$(compare -metric AE "$scratch/svg.png" "$png" null: 2>&1) || true
-    [ "$diff" = 0 ] && pass "scalable icon matches" || fail "scalable icon differs from the PNG in $diff pixels"
-else
-    fail "scalable icon does not render: $(cat "$scratch/svg.log")"
-fi
+# The scalable icon draws the same three bands: rendered at 32x32 it matches the PNG, and at 64x64
+# its bands scale with it. rsvg-convert renders the same everywhere, unlike convert, whose SVG
+# output depends on which renderer it finds installed.
+for size in 32 64; do
+    if rsvg-convert -w "$size" -h "$size" -f png -o "$scratch/svg$size.png" "$svg" \
+            2>"$scratch/svg.log"; then
+        wrong=$(band_errors "$scratch/svg$size.png" "$size")
+        [ -z "$wrong" ] && pass "scalable icon at ${size}x$size: bands exact" \
+            || fail "scalable icon at ${size}x$size: $wrong"
+    else
+        fail "scalable icon does not render at ${size}x$size: $(cat "$scratch/svg.log")"
+    fi
+done
+diff=$(compare -metric AE "$scratch/svg32.png" "$png" null: 2>&1) || true
+[ "$diff" = 0 ] && pass "scalable icon matches the PNG" \
+    || fail "scalable icon differs from the PNG in $diff pixels"
 
 # 5. The Visual Basic module, exactly as shipped: CR LF line ends and all.
 if [ -f "$bas" ]; then
