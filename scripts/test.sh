@@ -11,7 +11,8 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 ensure_packages "${BUILD_PACKAGES[@]}" qt6-base-private-dev \
     clang libclang-rt-14-dev clang-format \
     xvfb xauth openbox xdotool xclip x11-utils x11-xserver-utils imagemagick \
-    desktop-file-utils appstream dpkg-dev file python3 binutils librsvg2-bin
+    desktop-file-utils appstream dpkg-dev file python3 binutils librsvg2-bin x11-xkb-utils \
+    dbus at-spi2-core python3-pyatspi
 
 jobs=${TINTWAVE_JOBS:-$(nproc)}
 tests_jobs=$(( jobs > 4 ? 4 : jobs ))

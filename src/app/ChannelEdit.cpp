@@ -3,11 +3,53 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QPointer>
+#include <QProxyStyle>
 
 namespace tintwave {
 
+namespace {
+
+// A line edit turns its text cursor on whenever its text gets selected, whether it has the
+// focus or not: the style's "cursor shows with a selection" hint alone decides. Its blink timer,
+// though, runs only while it has the focus. The whole-text selection that a box makes as it
+// loses the focus would therefore leave a cursor bar standing in it. For these boxes the hint
+// holds only while the box has the focus.
+class ChannelEditStyle : public QProxyStyle
+{
+public:
+    using QProxyStyle::QProxyStyle;
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *returnData) const override
+    {
+        if (hint == SH_BlinkCursorWhenTextSelected && widget && !widget->hasFocus())
+            return 0;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+// One style for all the boxes, built on the application's style and owned by the application.
+QStyle *channelEditStyle()
+{
+    static QPointer<QStyle> style;
+    if (!style) {
+        style = new ChannelEditStyle(QApplication::style()->name());
+        style->setParent(qApp);
+    }
+    return style;
+}
+
+} // namespace
+
+bool ChannelEdit::isFocusMove(Qt::FocusReason reason)
+{
+    return reason != Qt::PopupFocusReason && reason != Qt::MenuBarFocusReason
+        && reason != Qt::ActiveWindowFocusReason;
+}
+
 ChannelEdit::ChannelEdit(QWidget *parent) : QLineEdit(parent)
 {
+    setStyle(channelEditStyle());
     setMaxLength(3);
     setTextMargins(0, 0, 0, 0);
     showSelection(false);
@@ -32,22 +74,48 @@ void ChannelEdit::focusInEvent(QFocusEvent *event)
 {
     showSelection(true);
     QLineEdit::focusInEvent(event);
-    Q_EMIT gotFocus(event->reason());
+    if (isFocusMove(event->reason()))
+        Q_EMIT gotFocus(event->reason());
 }
 
 void ChannelEdit::focusOutEvent(QFocusEvent *event)
 {
-    // A menu or a message box taking the focus for a moment leaves the selection shown.
-    if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason)
+    // A menu or another window taking the keyboard for a while leaves the selection shown.
+    const bool move = isFocusMove(event->reason());
+    if (move)
         showSelection(false);
-    QLineEdit::focusOutEvent(event);
-    Q_EMIT lostFocus(event->reason());
+    if (event->reason() == Qt::MenuBarFocusReason) {
+        // The menu bar takes the keyboard while its menus are used from the keyboard; a line
+        // edit would drop its selection then, as for a real focus move. Treat it as the popup
+        // menu it opens.
+        QFocusEvent popup(QEvent::FocusOut, Qt::PopupFocusReason);
+        QLineEdit::focusOutEvent(&popup);
+    } else {
+        QLineEdit::focusOutEvent(event);
+    }
+    if (move)
+        Q_EMIT lostFocus(event->reason());
 }
 
 void ChannelEdit::keyPressEvent(QKeyEvent *event)
 {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    QLineEdit::keyPressEvent(event);
+    constexpr Qt::KeyboardModifiers command
+        = Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier;
+    if ((event->modifiers() & command) && !event->text().isEmpty()) {
+        // A key held with Alt, Ctrl or Meta is a shortcut or nothing, never text: a letter that
+        // is no access letter must not land in the box. The line edit still sees the key
+        // without its text, so the editing shortcuts (Ctrl+V, Ctrl+Z, ...) work as ever. AltGr
+        // is none of these modifiers: its characters type as usual.
+        QKeyEvent keyOnly(event->type(), event->key(), event->modifiers(), event->nativeScanCode(),
+                          event->nativeVirtualKey(), event->nativeModifiers(), QString(),
+                          event->isAutoRepeat(), event->count(), event->device());
+        keyOnly.setAccepted(event->isAccepted());
+        QLineEdit::keyPressEvent(&keyOnly);
+        event->setAccepted(keyOnly.isAccepted());
+    } else {
+        QLineEdit::keyPressEvent(event);
+    }
     if (enter)
         Q_EMIT enterPressed();
 }

@@ -12,8 +12,14 @@ class ChannelEdit : public QLineEdit
 public:
     explicit ChannelEdit(QWidget *parent = nullptr);
 
+    // Whether the focus really moves. A menu (or the menu bar) taking the keyboard, or the user
+    // switching to another window and back, takes it away for a while and gives it back to the
+    // same box: no focus move, so the box keeps its caret and selection as they were.
+    static bool isFocusMove(Qt::FocusReason reason);
+
 Q_SIGNALS:
-    // Raised after the line edit's own focus handling, so a selection made here stands.
+    // Raised after the line edit's own focus handling, so a selection made here stands; only
+    // when the focus moves (isFocusMove).
     void gotFocus(Qt::FocusReason reason);
     void lostFocus(Qt::FocusReason reason);
     // Enter or Return; the key itself then goes on as usual.

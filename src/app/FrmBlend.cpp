@@ -24,6 +24,7 @@
 #include "Clipboard.h"
 #include "CodeLine.h"
 #include "FavoriteTable.h"
+#include "HiddenWindowGuard.h"
 #include "MessageBox.h"
 #include "MessageTexts.h"
 #include "RetainedSurface.h"
@@ -90,12 +91,14 @@ FrmBlend::FrmBlend(QWidget *parent)
     // One face for the controls and the menu bar alike.
     setFont(controlFont(font()));
     m_ui = buildMainWindow(this);
-    nameWells(m_ui);
-    updateAccessibleNames(m_ui, m_selectedBox, m_orientation, m_effect);
+    setUpAccessibility(m_ui);
+    m_accessibleNames.update(m_ui, m_selectedBox, m_orientation, m_effect);
     m_copiedCaption = m_ui.copiedLabel->text();
     connectControls();
     // The window cannot be resized: the layout fixes it to the menu bar and the client area.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+    // Once Hide or Sample has run, input goes to the secondary window or nowhere.
+    new HiddenWindowGuard(this);
     load();
 }
 
@@ -232,7 +235,7 @@ void FrmBlend::blend()
         }
     }
     paintPreview();
-    updateAccessibleNames(m_ui, m_selectedBox, m_orientation, m_effect);
+    m_accessibleNames.update(m_ui, m_selectedBox, m_orientation, m_effect);
     Q_EMIT previewPainted();
 }
 
@@ -302,6 +305,9 @@ void FrmBlend::activationHandling()
     mixSwatch(0)->setBorderColor(Qt::white);
     mixSwatch(1)->setBorderColor(Qt::black);
     textBox(0, 0)->setFocus(Qt::OtherFocusReason);
+    // The focus may be in Rnum(0) already, given back to it as the window became active, which
+    // is no focus move: its whole text is selected all the same.
+    selectWholeText(textBox(0, 0));
     QCoreApplication::processEvents();
 }
 
@@ -320,7 +326,7 @@ void FrmBlend::selectBox(int k)
     m_selectedBox = k;
     mixSwatch(k)->setBorderColor(Qt::white);
     mixSwatch(1 - k)->setBorderColor(Qt::black);
-    updateAccessibleNames(m_ui, m_selectedBox, m_orientation, m_effect);
+    m_accessibleNames.update(m_ui, m_selectedBox, m_orientation, m_effect);
     textBox(k, 0)->setFocus(Qt::OtherFocusReason);
 }
 
@@ -391,8 +397,10 @@ void FrmBlend::applyFavorite(int index)
     const Favorite &favorite = Favorites[index];
     {
         const QScopedValueRollback hold(m_presetHold, true);
+        // Through the text boxes, as if typed; a box that shows the value already keeps its
+        // caret and selection.
         for (int i = 0; i < 6; ++i)
-            textBox(i / 3, i % 3)->setText(QString::number(favorite.channels[i]));
+            writeText(textBox(i / 3, i % 3), QString::number(favorite.channels[i]));
         // Selecting a button clicks it: its handling stores the same setting again, and its
         // blend() returns at once under the hold.
         m_orientation = favorite.orientation;

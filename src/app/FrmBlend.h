@@ -23,6 +23,10 @@
 //   * The activation handling (top box selected, focus in Rnum(0)) runs whenever the program
 //     shows this window: at start, after a message box, on the way back from the mini and sample
 //     windows. It does not run when the user merely switches back from another application.
+//   * The focus handling of the text boxes (whole text selected) runs for focus moves only: a
+//     menu, the menu bar or another window taking the keyboard for a while leaves the box's
+//     caret and selection alone.
+//   * While this window is hidden (Hide, Sample) no key or click reaches any of its controls.
 //
 // Where things are built and kept: the layout table (MainWindowLayout) builds the controls, menus
 // and Tab order; WindowCentring centres windows; MessageBox shows the modal boxes; AccessibleNames
@@ -36,6 +40,7 @@
 #include <functional>
 #include <memory>
 
+#include "AccessibleNames.h"
 #include "MainWindowLayout.h"
 #include "PreviewGeometry.h"
 #include "PreviewRenderer.h"
@@ -228,6 +233,7 @@ private:
     PreviewGeometry m_preview; // set by measurePreview
     PreviewRenderer m_renderer;
     QString m_copiedCaption;
+    AccessibleNames m_accessibleNames;
 
     SecondaryWindows m_windows {this};
     MessageBoxFunction m_messageBox;

@@ -11,6 +11,7 @@
 
 #include "BlendSettings.h"
 #include "ChannelEdit.h"
+#include "CommandButton.h"
 #include "RetainedSurface.h"
 #include "ShapeWidget.h"
 #include "Twips.h"
@@ -179,8 +180,7 @@ void buildWells(MainWindowControls &ui, QWidget *form)
 void buildButtonsAndFrames(MainWindowControls &ui, QWidget *form)
 {
     for (const ButtonLayout &b : Buttons) {
-        auto *button = named(new QPushButton(QString::fromLatin1(b.caption), form), b.name);
-        button->setAutoDefault(false);
+        auto *button = named(new CommandButton(QString::fromLatin1(b.caption), form), b.name);
         placeIn(button, b.twips);
         ui.*b.member = button;
     }

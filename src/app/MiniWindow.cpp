@@ -6,6 +6,7 @@
 
 #include "AppFont.h"
 #include "AppIcon.h"
+#include "CommandButton.h"
 #include "RetainedSurface.h"
 #include "ReturnOnClose.h"
 #include "Twips.h"
@@ -26,6 +27,7 @@ MiniWindow::MiniWindow(QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     m_surface = new RetainedSurface(this);
+    m_surface->setAccessibleName(QStringLiteral("Current blend"));
     m_surface->setFont(controlFont(m_surface->font()));
     const double s = pixelsPerTwipOf(m_surface);
     m_surface->setFixedSize(twipsToPixels(1740, s), twipsToPixels(630, s));
@@ -34,9 +36,11 @@ MiniWindow::MiniWindow(QWidget *parent)
     connect(m_surface, &RetainedSurface::surfaceResized, this,
             [this] { m_surface->paintFormBlend(m_blend); });
 
-    m_returnButton = new QPushButton(QStringLiteral("&Tintwave Utility"), m_surface);
+    m_returnButton = new CommandButton(QStringLiteral("&Tintwave Utility"), m_surface);
     m_returnButton->setObjectName(QStringLiteral("cmdMenu"));
-    m_returnButton->setAutoDefault(false);
+    // The window's one control has the focus from the start. As the button that Enter presses
+    // (as Space does) it is drawn with the focus ring while it has the focus.
+    m_returnButton->setAutoDefault(true);
     placeInTwips(m_returnButton, 120, 135, 1470, 390);
     connect(m_returnButton, &QPushButton::clicked, this, &MiniWindow::returnRequested);
 }

@@ -20,6 +20,7 @@ SampleWindow::SampleWindow(BlendSource source, QWidget *parent)
     setWindowTitle(QStringLiteral("Sample"));
 
     m_surface = new RetainedSurface(this);
+    m_surface->setAccessibleName(QStringLiteral("Sample blend"));
     setCentralWidget(m_surface);
     const double s = pixelsPerTwipOf(m_surface);
     m_surface->setMinimumSize(1, 1);

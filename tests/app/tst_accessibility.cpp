@@ -6,7 +6,12 @@
 #include <QRadioButton>
 #include <QScrollBar>
 
+#include <QAccessibleActionInterface>
+#include <QMenu>
+
 #include "AppFixture.h"
+#include "MiniWindow.h"
+#include "SampleWindow.h"
 #include "ShapeWidget.h"
 #include "WellLabel.h"
 #include "WellTable.h"
@@ -37,9 +42,18 @@ private Q_SLOTS:
     void channelControlsAreNamed_data();
     void channelControlsAreNamed();
     void wellsSwatchesAndPreviewAreNamed();
+    void namesFollowEachValue_data();
+    void namesFollowEachValue();
     void accessLettersAreUnique();
     void accessLettersReachTheCommands_data();
     void accessLettersReachTheCommands();
+    void wellsArePressableButtons_data();
+    void wellsArePressableButtons();
+    void namesAndDescriptions();
+    void menuItemsClaimOnlyTheirLetter_data();
+    void menuItemsClaimOnlyTheirLetter();
+    void miniWindowButtonShowsFocusAndTakesKeys_data();
+    void miniWindowButtonShowsFocusAndTakesKeys();
 };
 
 void tst_Accessibility::channelControlsAreNamed_data()
@@ -98,6 +112,69 @@ void tst_Accessibility::wellsSwatchesAndPreviewAreNamed()
     QVERIFY(!spokenName(w.mixSwatch(0)).endsWith(", selected"));
 }
 
+void tst_Accessibility::namesFollowEachValue_data()
+{
+    QTest::addColumn<QString>("change");
+    for (const char *change : {"top red", "top green", "top blue", "bottom red", "bottom green",
+                               "bottom blue", "horizontal", "linear", "Bot"})
+        QTest::newRow(change) << QString(change);
+}
+
+// The names are built again only for what changed: each one value that changes alone shows in
+// every name that tells it.
+void tst_Accessibility::namesFollowEachValue()
+{
+    QFETCH(QString, change);
+    AppFixture f;
+    QVERIFY(f.start());
+    FrmBlend &w = *f.window;
+    std::array<int, 6> v = f.values();
+    const QStringList channels {"top red",    "top green",    "top blue",
+                                "bottom red", "bottom green", "bottom blue"};
+    QString orientation = "vertical", effect = "mirrored";
+    int selected = 0;
+    if (const int i = int(channels.indexOf(change)); i >= 0) {
+        v[i] = 33;
+        w.scrollBar(i / 3, i % 3)->setValue(33);
+        // A scroll bar of the bottom box selects it.
+        selected = i / 3;
+    } else if (change == "horizontal") {
+        QTest::mouseClick(w.horizontalOption(), Qt::LeftButton);
+        orientation = "horizontal";
+    } else if (change == "linear") {
+        QTest::mouseClick(w.linearOption(), Qt::LeftButton);
+        effect = "linear";
+    } else {
+        QTest::mouseClick(w.bottomButton(), Qt::LeftButton);
+        selected = 1;
+    }
+    const char *boxes[] = {"Top", "Bottom"};
+    const char *names[] = {"red", "green", "blue"};
+    for (int box = 0; box < 2; ++box) {
+        QCOMPARE(spokenName(w.mixSwatch(box)),
+                 QString("%1 colour: red %2, green %3, blue %4%5")
+                     .arg(boxes[box])
+                     .arg(v[box * 3])
+                     .arg(v[box * 3 + 1])
+                     .arg(v[box * 3 + 2])
+                     .arg(selected == box ? ", selected" : ""));
+        ShapeWidget *swatches[] = {w.swatch(box, 0), w.swatch(box, 1), w.swatch(box, 2)};
+        for (int c = 0; c < 3; ++c)
+            QCOMPARE(spokenName(swatches[c]),
+                     QString("%1 %2 swatch: %3").arg(boxes[box], names[c]).arg(v[box * 3 + c]));
+    }
+    QCOMPARE(spokenName(w.previewFrame()),
+             QString("Preview: %1 %2 blend from red %3, green %4, blue %5 to red %6, green %7, "
+                     "blue %8")
+                 .arg(orientation, effect)
+                 .arg(v[0])
+                 .arg(v[1])
+                 .arg(v[2])
+                 .arg(v[3])
+                 .arg(v[4])
+                 .arg(v[5]));
+}
+
 void tst_Accessibility::accessLettersAreUnique()
 {
     AppFixture f;
@@ -148,7 +225,7 @@ void tst_Accessibility::accessLettersReachTheCommands()
     QVERIFY(f.start());
     FrmBlend &w = *f.window;
     QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::AltModifier);
-    // A button's access letter clicks it the way a short animated press does.
+    // A button's access letter clicks it.
     if (effect == "bottom selected")
         QTRY_COMPARE(w.selectedBox(), 1);
     else if (effect == "horizontal")
@@ -157,6 +234,160 @@ void tst_Accessibility::accessLettersReachTheCommands()
         QTRY_COMPARE(w.effect(), short(-1));
     else
         QTRY_COMPARE(f.values(), (std::array<int, 6> {255, 255, 100, 130, 75, 0}));
+}
+
+void tst_Accessibility::wellsArePressableButtons_data()
+{
+    QTest::addColumn<int>("box");
+    QTest::addColumn<int>("well");
+    QTest::addColumn<QList<int>>("applied");
+    // Applied colours typed from the well table.
+    QTest::newRow("top, well 0") << 0 << 0 << QList<int> {255, 180, 180};
+    QTest::newRow("top, well 16") << 0 << 16 << QList<int> {255, 0, 0};
+    QTest::newRow("bottom, well 33") << 1 << 33 << QList<int> {130, 75, 0};
+    QTest::newRow("bottom, well 47") << 1 << 47 << QList<int> {0, 0, 0};
+}
+
+// A screen-reader user applies a well through its press action, as a click would; the wells stay
+// out of the Tab order.
+void tst_Accessibility::wellsArePressableButtons()
+{
+    QFETCH(int, box);
+    QFETCH(int, well);
+    QFETCH(QList<int>, applied);
+    AppFixture f;
+    QVERIFY(f.start());
+    FrmBlend &w = *f.window;
+    if (box == 1)
+        QTest::mouseClick(w.bottomButton(), Qt::LeftButton);
+    for (WellLabel *each : w.wells()) {
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(each);
+        QVERIFY(iface);
+        QCOMPARE(iface->role(), QAccessible::Button);
+        QVERIFY(!iface->state().focusable);
+        QCOMPARE(each->focusPolicy(), Qt::NoFocus);
+        QVERIFY(iface->actionInterface());
+        QVERIFY(iface->actionInterface()->actionNames().contains(
+            QAccessibleActionInterface::pressAction()));
+    }
+    const int painted = f.paintCount();
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(w.well(well));
+    iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    const auto v = f.values();
+    QCOMPARE(QList<int>({v[box * 3], v[box * 3 + 1], v[box * 3 + 2]}), applied);
+    QCOMPARE(f.paintCount(), painted + 1);
+    // Tab from the last command button comes round to Rnum(0), never to a well.
+    w.sampleButton()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(w.sampleButton(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), w.textBox(0, 0));
+}
+
+void tst_Accessibility::namesAndDescriptions()
+{
+    AppFixture f;
+    QVERIFY(f.start());
+    FrmBlend &w = *f.window;
+    // The vertical letters are read as the word.
+    QCOMPARE(spokenName(w.presetLabel()).toUpper(), QString("PRESET"));
+    QCOMPARE(spokenName(w.surface()), QString("Blend designer"));
+    QCOMPARE(spokenName(w.codeFrame()), QString("Frame of the last code copied"));
+    QAccessibleInterface *bot = QAccessible::queryAccessibleInterface(w.bottomButton());
+    QCOMPARE(bot->text(QAccessible::Name), QString("Bot"));
+    QVERIFY(bot->text(QAccessible::Description).contains("bottom colour box"));
+    QAccessibleInterface *top = QAccessible::queryAccessibleInterface(w.topButton());
+    QVERIFY(top->text(QAccessible::Description).contains("top colour box"));
+    w.openMiniWindow();
+    QVERIFY(!spokenName(w.miniWindow()->surface()).isEmpty());
+    w.miniWindow()->returnButton()->click();
+    w.openSampleWindow();
+    QVERIFY(!spokenName(w.sampleWindow()->surface()).isEmpty());
+}
+
+void tst_Accessibility::menuItemsClaimOnlyTheirLetter_data()
+{
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("letter");
+    const char *favourites[]
+        = {"1) Gold Bar",     "2) Morning Ocean", "3) Rose Cylinder", "4) Sunset",
+           "5) Green Meadow", "6) Citrus",        "7) Metal Bar",     "8) Lemon Lime"};
+    for (int i = 0; i < 8; ++i)
+        QTest::newRow(favourites[i]) << "mnuFavs" << i << favourites[i] << QString::number(i + 1);
+    QTest::newRow("Copy to Clipboard") << "mnuFile" << 0 << "Copy to Clipboard"
+                                       << "C";
+    QTest::newRow("Exit") << "mnuFile" << 2 << "Exit"
+                          << "X";
+    QTest::newRow("Copy The Code") << "mnuHelp" << 0 << "Copy The Code"
+                                   << "C";
+    QTest::newRow("General Information") << "mnuHelp" << 1 << "General Information"
+                                         << "G";
+}
+
+// Inside an open menu the access letter alone chooses an item; Alt with it does nothing in the
+// window, so no item may claim Alt and its letter. The menu bar's own items do open with Alt.
+void tst_Accessibility::menuItemsClaimOnlyTheirLetter()
+{
+    QFETCH(QString, menu);
+    QFETCH(int, index);
+    QFETCH(QString, name);
+    QFETCH(QString, letter);
+    AppFixture f;
+    QVERIFY(f.start());
+    auto *popup = f.window->findChild<QMenu *>(menu);
+    QVERIFY(popup);
+    QAccessibleInterface *menuIface = QAccessible::queryAccessibleInterface(popup);
+    QVERIFY(menuIface);
+    QAccessibleInterface *item = menuIface->child(index);
+    QVERIFY(item);
+    QCOMPARE(item->role(), QAccessible::MenuItem);
+    QCOMPARE(item->text(QAccessible::Name), name);
+    QCOMPARE(item->text(QAccessible::Accelerator).toUpper(), letter.toUpper());
+    QVERIFY(item->actionInterface());
+    QCOMPARE(item->actionInterface()->actionNames(),
+             QStringList {QAccessibleActionInterface::pressAction()});
+    for (const QString &binding :
+         item->actionInterface()->keyBindingsForAction(QAccessibleActionInterface::pressAction()))
+        QVERIFY2(!binding.contains("Alt"), qPrintable(binding));
+    QCOMPARE(menuIface->indexOfChild(item), index);
+    QCOMPARE(item->parent()->object(), popup);
+
+    QAccessibleInterface *bar = QAccessible::queryAccessibleInterface(f.window->menuBar());
+    QStringList barKeys;
+    for (int i = 0; i < bar->childCount(); ++i)
+        barKeys << bar->child(i)->text(QAccessible::Accelerator).toUpper();
+    QCOMPARE(barKeys, QStringList({"ALT+F", "ALT+A", "ALT+H", "ALT+U"}));
+}
+
+void tst_Accessibility::miniWindowButtonShowsFocusAndTakesKeys_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Return") << int(Qt::Key_Return);
+    QTest::newRow("Enter") << int(Qt::Key_Enter);
+    QTest::newRow("Space") << int(Qt::Key_Space);
+}
+
+// The mini window's one button has the focus and shows it, and the keys that press a focused
+// button press it.
+void tst_Accessibility::miniWindowButtonShowsFocusAndTakesKeys()
+{
+    QFETCH(int, key);
+    AppFixture f;
+    QVERIFY(f.start());
+    FrmBlend &w = *f.window;
+    QTest::keyClick(w.textBox(0, 0), Qt::Key_D, Qt::AltModifier);
+    QPointer<MiniWindow> mini = w.miniWindow();
+    QVERIFY(mini && mini->isVisible());
+    QTRY_COMPARE(QApplication::focusWidget(), mini->returnButton());
+    const QImage focused = mini->returnButton()->grab().toImage();
+    mini->returnButton()->clearFocus();
+    const QImage unfocused = mini->returnButton()->grab().toImage();
+    QVERIFY2(focused != unfocused, "the focused button looks as it does without the focus");
+    mini->returnButton()->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(mini->returnButton(), Qt::Key(key));
+    QTRY_VERIFY(w.isVisible());
+    QCOMPARE(QApplication::activeWindow(), &w);
+    QTRY_VERIFY(mini.isNull());
 }
 
 QTEST_MAIN(tst_Accessibility)

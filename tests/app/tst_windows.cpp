@@ -4,9 +4,13 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QTimer>
+
 #include <qpa/qwindowsysteminterface.h>
+#include <set>
+#include <vector>
 
 #include "AppFixture.h"
 #include "MessageTexts.h"
@@ -46,6 +50,46 @@ int differingPixels(const QImage &a, const QImage &b, const QRect &area)
     return bad;
 }
 
+// A non-negative fraction num/den rounded to the nearest whole number, halves to even; *half
+// tells whether it lay exactly on a half.
+long long roundHalfEven(long long num, long long den, bool *half)
+{
+    const long long whole = num / den, rest = num % den;
+    *half = 2 * rest == den;
+    if (2 * rest > den || (*half && whole % 2 == 1))
+        return whole + 1;
+    return whole;
+}
+
+// The red of the bands of a vertical linear blend over a drawing area `heightTwips` high, from
+// a top red of topTenths / 10 to a bottom red of `bottom`, worked out exactly: band k (1 to M)
+// holds top + (k - 1) * (bottom - top) / M, rounded. Row k covers the twips from k * h to
+// k * h + h. Returns, per pixel row (15 twips each), the reds of all bands that touch the row,
+// or nothing where a band lies exactly on a half.
+std::vector<std::set<int>> bandRedsPerPixelRow(int heightTwips, int pixelRows, int topTenths,
+                                               int bottom)
+{
+    const long long M = std::max(heightTwips / 10, 2);
+    bool half = false;
+    const long long h = roundHalfEven(heightTwips, M, &half);
+    std::vector<std::set<int>> rows(pixelRows);
+    std::vector<bool> unsure(pixelRows, false);
+    for (long long k = 1; k <= M; ++k) {
+        // (10 * top * M + (k - 1) * (10 * bottom - 10 * top)) / (10 * M)
+        const long long num = topTenths * M + (k - 1) * (10LL * bottom - topTenths);
+        const int red = int(roundHalfEven(num, 10 * M, &half));
+        const long long y0 = k * h, y1 = k * h + h; // twips, y1 exclusive
+        for (long long y = y0 / 15; y * 15 < y1 && y < pixelRows; ++y) {
+            rows[y].insert(red);
+            unsure[y] = unsure[y] || half;
+        }
+    }
+    for (int y = 0; y < pixelRows; ++y)
+        if (unsure[y])
+            rows[y].clear();
+    return rows;
+}
+
 } // namespace
 
 class tst_Windows : public QObject
@@ -57,6 +101,8 @@ private Q_SLOTS:
     void miniWindowCloseBoxReturns();
     void sampleWindowOpensPaintedAndResizes();
     void sampleWindowReopensAtStoredSize();
+    void standingFractionPaintsAsTheLineDoes_data();
+    void standingFractionPaintsAsTheLineDoes();
     void messages_data();
     void messages();
     void messageBoxBreaksLinesAtCarriageReturns();
@@ -92,6 +138,8 @@ void tst_Windows::miniWindowOpensPainted()
     QTest::qWait(20);
     cover.hide();
     QTest::qWait(20);
+    // Its button shows the focus while the window is active, as it was before.
+    QApplication::setActiveWindow(mini);
     QCOMPARE(mini->grab().toImage(), before);
 }
 
@@ -201,6 +249,55 @@ void tst_Windows::sampleWindowReopensAtStoredSize()
     closeFromWindowManager(sample);
     QVERIFY(w.isVisible());
     QTRY_VERIFY(sample.isNull());
+}
+
+void tst_Windows::standingFractionPaintsAsTheLineDoes_data()
+{
+    QTest::addColumn<bool>("mini");
+    QTest::newRow("Hide") << true;
+    QTest::newRow("Sample") << false;
+}
+
+// A 7.4 typed over a channel of 7 stands in its box (the channel stays 7); the copied line
+// passes 7.4, and so must the mini and sample windows, which show what the line paints. With a
+// top red of 7.4 and a bottom red of 8 the bands round to 8 from about a sixth of the way down;
+// from 7 they would not before halfway. Every pixel row whose bands all round to 8 from 7.4 and
+// all to 7 from 7 tells the two apart.
+void tst_Windows::standingFractionPaintsAsTheLineDoes()
+{
+    QFETCH(bool, mini);
+    AppFixture f;
+    QVERIFY(f.start());
+    FrmBlend &w = *f.window;
+    QTest::mouseClick(w.linearOption(), Qt::LeftButton);
+    QCOMPARE(w.effect(), short(-1));
+    f.setValues({7, 0, 0, 8, 0, 0});
+    w.textBox(0, 0)->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(w.textBox(0, 0), "7.4");
+    QCOMPARE(w.textBox(0, 0)->text(), QString("7.4"));
+    QCOMPARE(w.scrollBar(0, 0)->value(), 7);
+    w.copyToClipboard();
+    QVERIFY(w.copiedCaption().contains("Tintwave FormName, 7.4, 0, 0, 8, 0, 0,-1,-1"));
+
+    if (mini)
+        QTest::mouseClick(w.hideButton(), Qt::LeftButton);
+    else
+        QTest::mouseClick(w.sampleButton(), Qt::LeftButton);
+    RetainedSurface *surface = mini ? w.miniWindow()->surface() : w.sampleWindow()->surface();
+    const QImage image = surface->image();
+    QCOMPARE(image.devicePixelRatio(), 1.0);
+    // A column beside the button (mini) or right of the label (sample).
+    const int x = mini ? 3 : image.width() - 5;
+    const auto withFraction = bandRedsPerPixelRow(image.height() * 15, image.height(), 74, 8);
+    const auto rounded = bandRedsPerPixelRow(image.height() * 15, image.height(), 70, 8);
+    int telling = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        if (withFraction[y] != std::set<int> {8} || rounded[y] != std::set<int> {7})
+            continue;
+        ++telling;
+        QCOMPARE(QColor(image.pixel(x, y)), QColor(8, 0, 0));
+    }
+    QVERIFY2(telling >= 10, qPrintable(QString::number(telling)));
 }
 
 void tst_Windows::messages_data()

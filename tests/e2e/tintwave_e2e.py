@@ -35,13 +35,21 @@ SKIP = 77
 SCENARIO_SECONDS = 45  # the whole run, start-up and clean-up included
 
 TOOLS = ["Xvfb", "openbox", "xdotool", "xclip", "xwininfo", "xprop", "xmessage", "import",
-         "convert"]
+         "convert", "setxkbmap"]
 
 # Main window, in twips of its client area (the area below the menu bar).
 CLIENT_TW = (5760, 5295)
 SHAPE1_TW = (2895, 1245, 2790, 1845)
 MIX_TW = [(2880, 150, 1305, 945), (2880, 3240, 1305, 945)]
 GNUM0_TW = (540, 480, 405, 285)  # the top green text box
+# The six channel text boxes: top red, green, blue, bottom red, green, blue.
+CHANNEL_BOXES_TW = [(540, top, 405, 285) for top in (135, 480, 825, 3225, 3570, 3915)]
+CHANNEL_BOX_NAMES = ["Rnum(0)", "Gnum(0)", "Bnum(0)", "Rnum(1)", "Gnum(1)", "Bnum(1)"]
+
+
+def well_tw(k):
+    """Colour well k: 8 columns by 6 rows, 270 x 300 twips each."""
+    return (60 + 285 * (k % 8), 1230 + 315 * (k // 8), 270, 300)
 # Mini window: client area and its one button.
 MINI_TW = (1740, 630)
 MINI_BUTTON_TW = (120, 135, 1470, 390)
@@ -63,6 +71,10 @@ class Failure(Exception):
 
 class Timeout(Exception):
     pass
+
+
+class Skip(Exception):
+    """A scenario that cannot run here (a tool it alone needs is missing)."""
 
 
 def check(condition, message):
@@ -658,6 +670,201 @@ def uncovered_lines(width, height, orientation, effect):
     return [p for p in range(along_len) if p not in owners]
 
 
+# ---- Text cursors -----------------------------------------------------------------------------
+
+DARK = 100  # a pixel whose every channel lies below this counts as dark (text, a cursor bar)
+
+
+def tallest_dark_run(image, x0, y0, x1, y1):
+    """The tallest run of dark pixels in one pixel column of the rectangle (x1, y1 exclusive)."""
+    best = 0
+    for x in range(x0, x1):
+        run = 0
+        for y in range(y0, y1):
+            if max(image.pixel(x, y)) < DARK:
+                run += 1
+                best = max(best, run)
+            else:
+                run = 0
+    return best
+
+
+def box_looks(session, ox, oy):
+    """One look at the six channel boxes: for each, the tallest dark vertical run inside it (its
+    frame left out) and its pixels. Only the boxes' column of the screen is grabbed, so a look
+    takes a few tens of milliseconds."""
+    rects = [px_rect(*tw) for tw in CHANNEL_BOXES_TW]
+    gx0, gy0 = min(r[0] for r in rects), min(r[1] for r in rects)
+    gx1, gy1 = max(r[2] for r in rects), max(r[3] for r in rects)
+    blob = session.out(["import", "-window", "root", "-crop",
+                        f"{gx1 - gx0}x{gy1 - gy0}+{ox + gx0}+{oy + gy0}", "+repage",
+                        "-depth", "8", "ppm:-"], binary=True, timeout=20)
+    image = parse_ppm(blob, "(the channel boxes)")
+    looks = []
+    for x0, y0, x1, y1 in rects:
+        x0, y0, x1, y1 = x0 - gx0 + 2, y0 - gy0 + 2, x1 - gx0 - 2, y1 - gy0 - 2
+        pixels = b"".join(image.data[3 * (y * image.width + x0):3 * (y * image.width + x1)]
+                          for y in range(y0, y1))
+        looks.append((tallest_dark_run(image, x0, y0, x1, y1), pixels))
+    return looks
+
+
+def expect_cursors(session, digit_height, focused, what, seconds=1.0):
+    """Looks at the six boxes again and again for `seconds`. A box without the focus must never
+    show a dark vertical run taller than a digit (the height of a text cursor bar at the end of
+    its text) and must not change. The focused box (an index, or None) must change within that
+    time: its cursor blinks. (A cursor inverts what lies under it, so over a digit it is no
+    dark run; the blink shows as a change of the box's pixels.)"""
+    ox, oy, _ = main_client_origin(session)
+    looks = []
+    deadline = time.monotonic() + seconds
+    while True:
+        looks.append(box_looks(session, ox, oy))
+        if time.monotonic() > deadline:
+            break
+        time.sleep(0.03)
+    problems = []
+    for i, name in enumerate(CHANNEL_BOX_NAMES):
+        runs = [look[i][0] for look in looks]
+        distinct = len({look[i][1] for look in looks})
+        if i == focused:
+            if distinct < 2:
+                problems.append(f"{name} has the focus but looks the same in {len(looks)} looks "
+                                f"over {seconds:g} s: its cursor does not blink")
+        else:
+            if max(runs) > digit_height:
+                problems.append(f"{name} does not have the focus, yet shows a vertical dark run "
+                                f"of {max(runs)} px (a digit is {digit_height} px): a text cursor "
+                                f"bar (in {sum(r > digit_height for r in runs)} of {len(runs)} "
+                                f"looks)")
+            if distinct > 1:
+                problems.append(f"{name} does not have the focus, yet changes between looks "
+                                f"({distinct} different images in {len(looks)} looks)")
+    check(not problems, f"{what}:\n  " + "\n  ".join(problems))
+    print(f"{what}: only the focused box ({CHANNEL_BOX_NAMES[focused] if focused is not None else 'none'}) "
+          f"shows a blinking cursor, in {len(looks)} looks")
+
+
+def wait_box_selected(session, index, what):
+    """Waits until channel box `index` shows a selection (pixels in the highlight colour, a
+    strong blue, inside its frame)."""
+    ox, oy, _ = main_client_origin(session)
+    x0, y0, x1, y1 = px_rect(*CHANNEL_BOXES_TW[index])
+
+    def selected():
+        blob = session.out(["import", "-window", "root", "-crop",
+                            f"{x1 - x0 - 4}x{y1 - y0 - 4}+{ox + x0 + 2}+{oy + y0 + 2}",
+                            "+repage", "-depth", "8", "ppm:-"], binary=True, timeout=20)
+        image = parse_ppm(blob, "(a channel box)")
+        return any(b - r > 60 for r, _, b in (image.pixel(x, y) for x in range(image.width)
+                                               for y in range(image.height)))
+    session.wait_for(f"{CHANNEL_BOX_NAMES[index]} to show its text selected ({what})", selected)
+
+
+def expect_no_window(session, title, what, seconds=0.6):
+    """No window with this title shows up within `seconds`."""
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        check(session.find_window(title) is None, f"{what}: a window \"{title}\" appeared")
+        time.sleep(0.1)
+
+
+# ---- Accessibility (AT-SPI) -------------------------------------------------------------------
+
+# Run with an interpreter that has pyatspi: walks the program's accessible tree and prints one
+# JSON object a line; with "press NAME" it first runs the press action of the object so named.
+ATSPI_WALKER = r"""
+import json, sys, time
+import pyatspi
+
+def find_app(name, timeout):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        for app in pyatspi.Registry.getDesktop(0):
+            if app is not None and app.name == name and app.childCount > 0:
+                return app
+        time.sleep(0.2)
+    return None
+
+def nodes(node, path):
+    actions = []
+    try:
+        action = node.queryAction()
+        actions = [[action.getName(i), action.getKeyBinding(i)] for i in range(action.nActions)]
+    except NotImplementedError:
+        pass
+    yield node, {"path": path, "role": node.getRoleName(), "name": node.name,
+                 "description": node.description, "actions": actions}
+    for i in range(node.childCount):
+        yield from nodes(node.getChildAtIndex(i), path + [i])
+
+app = find_app(sys.argv[1], 15)
+if app is None:
+    sys.exit("no accessible application named " + sys.argv[1])
+if len(sys.argv) > 3 and sys.argv[2] == "press":
+    for node, info in nodes(app, []):
+        if info["name"] == sys.argv[3]:
+            action = node.queryAction()
+            names = [action.getName(i) for i in range(action.nActions)]
+            action.doAction(names.index("Press"))
+            break
+    else:
+        sys.exit("nothing named " + sys.argv[3])
+for _, info in nodes(app, []):
+    print(json.dumps(info))
+"""
+
+
+def atspi_python():
+    """An interpreter that can import pyatspi (Debian's python3-pyatspi), or None."""
+    for candidate in (sys.executable, "/usr/bin/python3"):
+        if candidate and shutil.which(candidate) and subprocess.run(
+                [candidate, "-c", "import pyatspi"], capture_output=True).returncode == 0:
+            return candidate
+    return None
+
+
+def start_accessibility_bus(session):
+    """A private session bus and the accessibility bus on it, for the program and the walker."""
+    launcher = "/usr/libexec/at-spi-bus-launcher"
+    if shutil.which("dbus-daemon") is None or not os.access(launcher, os.X_OK):
+        raise Skip("dbus-daemon or at-spi-bus-launcher (packages dbus, at-spi2-core) missing")
+    read_end, write_end = os.pipe()
+    proc = subprocess.Popen(["dbus-daemon", "--session", "--nofork",
+                             f"--print-address={write_end}"], env=session.env,
+                            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                            stderr=session._log("dbus"), pass_fds=(write_end,),
+                            preexec_fn=_die_with_parent)
+    session.procs.append(("dbus", proc))
+    os.close(write_end)
+    address = b""
+    deadline = time.monotonic() + 10
+    while not address.endswith(b"\n"):
+        ready, _, _ = select.select([read_end], [], [], max(deadline - time.monotonic(), 0))
+        if not ready:
+            raise Failure("dbus-daemon did not report its address within 10 s")
+        chunk = os.read(read_end, 256)
+        if not chunk:
+            raise Failure(f"dbus-daemon ended: {session.tail('dbus')}")
+        address += chunk
+    os.close(read_end)
+    session.env["DBUS_SESSION_BUS_ADDRESS"] = address.decode().strip()
+    session.spawn("at-spi-bus-launcher", [launcher, "--launch-immediately"])
+    session.env["QT_ACCESSIBILITY"] = "1"
+    session.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
+    session.env["NO_AT_BRIDGE"] = "0"
+
+
+def accessible_tree(session, python, *command):
+    """The program's accessible objects as the screen reader's registry reports them."""
+    import json
+    result = subprocess.run([python, "-c", ATSPI_WALKER, "Tintwave", *command], env=session.env,
+                            stdin=subprocess.DEVNULL, capture_output=True, timeout=40)
+    check(result.returncode == 0, f"the AT-SPI walk failed: "
+                                  f"{result.stderr.decode(errors='replace').strip()}")
+    return [json.loads(line) for line in result.stdout.decode().splitlines() if line.strip()]
+
+
 # ---- Scenarios --------------------------------------------------------------------------------
 
 def scenario_startup(session):
@@ -896,6 +1103,242 @@ def scenario_exit(session):
     check(session.find_window("Tintwave") is None, "a Tintwave window is still viewable")
 
 
+def scenario_cursors(session):
+    start(session)
+    expect_main_window(session, START_TOP, START_BOTTOM, VERTICAL, MIRRORED, 0, "start-up")
+    ox, oy, _ = main_client_origin(session)
+    # The five boxes that never had the focus show digits only ("100" has the full-height stem
+    # of a 1): the tallest dark run among them is the height of a digit.
+    runs = [run for run, _ in box_looks(session, ox, oy)]
+    digit_height = max(runs[1:])
+    print(f"tallest dark runs at start-up {runs}: a digit is {digit_height} px")
+    check(digit_height >= 5, f"the digits of the channel boxes are not found: runs {runs}")
+
+    x0, y0, x1, y1 = px_rect(*CHANNEL_BOXES_TW[0])
+    session.click(ox + (x0 + x1) // 2, oy + (y0 + y1) // 2)
+    time.sleep(0.2)
+    expect_cursors(session, digit_height, 0, "after a click into Rnum(0)")
+    for _ in range(7):
+        session.key("Tab")
+    time.sleep(0.2)
+    expect_cursors(session, digit_height, None, "after Tab x7 (the focus on &Bot)")
+
+    # Well 16 applies 255, 0, 0 to the top box: red and green change, so the focus passes
+    # through Rnum(0) and ends in Gnum(0).
+    x0, y0, x1, y1 = px_rect(*well_tw(16))
+    session.click(ox + (x0 + x1) // 2, oy + (y0 + y1) // 2)
+    expect_main_window(session, (255, 0, 0), START_BOTTOM, VERTICAL, MIRRORED, 0,
+                       "after a click on well 16")
+    expect_cursors(session, digit_height, 1, "after a click on well 16")
+    session.key("Return")
+    time.sleep(0.2)
+    expect_cursors(session, digit_height, 2, "after Enter in Gnum(0)")
+    # Morning Ocean changes all six channels; the last one written is the bottom blue.
+    session.menu("alt+a", "2", "Favorites / 2) Morning Ocean")
+    expect_main_window(session, (225, 114, 162), (95, 108, 233), VERTICAL, LINEAR, 1,
+                       "after Favorites / 2) Morning Ocean")
+    expect_cursors(session, digit_height, 5, "after Favorites / 2) Morning Ocean")
+
+
+def scenario_altkeys(session):
+    # A keyboard with AltGr (right Alt as the third level), as on most European desktops.
+    session.start_x()
+    session.out(["setxkbmap", "-layout", "us", "-variant", "altgr-intl"])
+    session.start_wm()
+    session.start_app()
+    session.wait_active(session.main, "the main window")
+    expect_main_window(session, START_TOP, START_BOTTOM, VERTICAL, MIRRORED, 0, "start-up")
+    ox, oy, _ = main_client_origin(session)
+    x0, y0, x1, y1 = px_rect(*CHANNEL_BOXES_TW[1])
+    session.click(ox + (x0 + x1) // 2, oy + (y0 + y1) // 2)
+    wait_box_selected(session, 1, "after a click into it")
+    # Alt with letters and a digit that are no access letters of the main window: nothing
+    # types, nothing is lost.
+    session.key("alt+q", "alt+c", "alt+z", "alt+w", "alt+7", "ctrl+7", "super+q")
+    expect_no_window(session, r"Oops\.\.\.", "Alt+Q, Alt+C, Alt+Z, Alt+W, Alt+7, Ctrl+7, Super+Q")
+    session.copy_line(START_LINE, "Alt, Ctrl and Super with keys that are no shortcut")
+    # The whole text of the box is still selected: a digit replaces it.
+    session.type_text("5")
+    session.copy_line("Tintwave FormName, 130, 5, 0, 255, 255, 100,-1, 1\r",
+                      "typing 5 into top green after the Alt keys")
+    # AltGr still types: AltGr+Q is a-umlaut here, no number, so the box reports an invalid
+    # entry and the channel becomes 0.
+    session.key("ctrl+a")
+    session.key("ISO_Level3_Shift+q")
+    oops = session.wait_for("a message box titled \"Oops...\" after AltGr+Q",
+                            lambda: session.find_window(r"Oops\.\.\."), timeout=10)
+    session.wait_active(oops, "the Oops... message box")
+    session.key("Return")
+    session.wait_for("the Oops... message box to close",
+                     lambda: not session.find_window(r"Oops\.\.\."), timeout=10)
+    session.wait_active(session.main, "the main window after the message")
+    session.copy_line("Tintwave FormName, 130, 0, 0, 255, 255, 100,-1, 1\r",
+                      "AltGr+Q typed into top green")
+
+
+def scenario_typeahead(session):
+    start(session)
+    image = expect_main_window(session, START_TOP, START_BOTTOM, VERTICAL, MIRRORED, 0,
+                               "start-up")
+    ox, oy, _ = main_client_origin(session)
+    grey = image.pixel(ox + 1, oy + 1)
+    # 12 ms is a fast typist; at 1 ms the key is on its way before the window is hidden.
+    for delay in ("1", "12"):
+        # The focus is in top red. A key typed right after &Sample must not reach the main
+        # window, hidden by then: no invalid-entry message, no main window coming back.
+        what = f"\"c\" typed {delay} ms after Alt+S"
+        session.xdotool("key", "--clearmodifiers", "--delay", delay, "alt+s", "c")
+        session.wait_for("the sample window \"Sample\"", lambda: session.find_window("Sample"))
+        expect_no_window(session, r"Oops\.\.\.", what)
+        check(session.find_window("Tintwave", min_size=(300, 300)) is None,
+              f"{what}: the main window is viewable beside the sample window")
+        session.wait_active(session.find_window("Sample"), "the sample window")
+        session.key("alt+c")  # &Close
+        session.wait_for("the sample window to close", lambda: not session.find_window("Sample"))
+        session.wait_active(session.main, "the main window after the sample window")
+        session.copy_line(START_LINE, f"{what}, then Close")
+
+        # A digit right after Hi&de: the mini window shows the blend as it was, and the digit
+        # changes nothing.
+        what = f"\"9\" typed {delay} ms after Alt+D"
+        session.xdotool("key", "--clearmodifiers", "--delay", delay, "alt+d", "9")
+        mini = session.wait_for("the mini window",
+                                lambda: session.find_window("Tintwave", max_size=(200, 100)))
+        session.wait_for("the main window to be hidden (not viewable)",
+                         lambda: not (session.window_info(session.main) or {}).get("viewable"))
+        expect_no_window(session, r"Oops\.\.\.", what)
+        mini_checks(session, mini, f"the mini window after {what} shows the start blend", grey)
+        session.wait_active(mini, "the mini window")
+        session.key("alt+t")  # &Tintwave Utility
+        session.wait_for("the main window to come back after alt+t",
+                         lambda: (session.window_info(session.main) or {}).get("viewable"))
+        session.wait_active(session.main, "the main window after the mini window")
+        expect_main_window(session, START_TOP, START_BOTTOM, VERTICAL, MIRRORED, 0,
+                           f"the main window after {what} and back")
+        session.copy_line(START_LINE, f"{what}, then back")
+
+def scenario_atspi(session):
+    python = atspi_python()
+    if python is None:
+        raise Skip("no python3 with pyatspi (package python3-pyatspi)")
+    session.start_x()
+    start_accessibility_bus(session)
+    session.start_wm()
+    session.start_app()
+    session.wait_active(session.main, "the main window")
+    expect_main_window(session, START_TOP, START_BOTTOM, VERTICAL, MIRRORED, 0, "start-up")
+    tree = accessible_tree(session, python)
+    by_name = {}
+    for node in tree:
+        by_name.setdefault(node["name"], []).append(node)
+    problems = []
+
+    wells = [n for n in tree if n["name"].startswith("Well ")]
+    if len(wells) != 48:
+        problems.append(f"{len(wells)} wells in the accessible tree, not 48")
+    for well in wells:
+        if well["role"] != "push button" or "Press" not in [a[0] for a in well["actions"]]:
+            problems.append(f"{well['name']}: role {well['role']}, actions {well['actions']}: "
+                            f"no button with a press action")
+    for name, role in (("Preset", "label"), ("Blend designer", None),
+                       ("Frame of the last code copied", None)):
+        if not any(n["name"].lower() == name.lower() and role in (None, n["role"])
+                   for n in tree):
+            problems.append(f"no accessible object named \"{name}\"")
+    if any(n["name"] in ("P\nR\nE\nS\nE\nT", "P R E S E T") for n in tree):
+        problems.append("the vertical word is still read letter by letter")
+    bot = by_name.get("Bot", [{}])[0]
+    if "bottom colour box" not in bot.get("description", ""):
+        problems.append(f"\"Bot\" is not described as the bottom colour box: {bot}")
+    favourites = [n for n in tree if n["role"] == "menu item" and n["name"][:2] in
+                  [f"{d})" for d in range(1, 9)]]
+    if len(favourites) != 8:
+        problems.append(f"{len(favourites)} favourite menu items, not 8")
+    for item in favourites:
+        keys = ";".join(a[1] for a in item["actions"])
+        if "alt" in keys.lower():
+            problems.append(f"the menu item \"{item['name']}\" claims the key binding {keys}")
+    check(not problems, "what a screen reader is told:\n  " + "\n  ".join(problems))
+    print(f"{len(tree)} accessible objects checked")
+
+    # A well's press action does what a click does: well 17 gives the top box 255, 0, 0.
+    accessible_tree(session, python, "press", "Well 17: red 255, green 0, blue 0")
+    expect_main_window(session, (255, 0, 0), START_BOTTOM, VERTICAL, MIRRORED, 0,
+                       "after the press action of well 17")
+    session.copy_line("Tintwave FormName, 255, 0, 0, 255, 255, 100,-1, 1\r",
+                      "the press action of well 17")
+
+
+def scenario_minikeys(session):
+    start(session)
+    expect_main_window(session, START_TOP, START_BOTTOM, VERTICAL, MIRRORED, 0, "start-up")
+    bx0, by0, bx1, by1 = px_rect(*MINI_BUTTON_TW)
+    for key in ("Return", "KP_Enter", "space"):
+        session.key("alt+d")
+        mini = session.wait_for("the mini window",
+                                lambda: session.find_window("Tintwave", max_size=(200, 100)))
+        session.wait_active(mini, "the mini window")
+        info = session.window_info(mini)
+
+        # Its button has the focus and shows it: the focus ring, in the highlight colour (a
+        # strong blue, which the gold blend around it never is), runs round its edge.
+        def ring(image):
+            edge = [(x, y) for x in range(bx0, bx1) for y in (by0, by0 + 1, by1 - 2, by1 - 1)]
+            edge += [(x, y) for y in range(by0, by1) for x in (bx0, bx0 + 1, bx1 - 2, bx1 - 1)]
+            blue = sum(1 for x, y in edge
+                       if (lambda p: p[2] - p[0] > 60)(image.pixel(info["x"] + x, info["y"] + y)))
+            return [] if blue * 3 > len(edge) else [
+                f"the mini window's button shows no focus ring: {blue} of {len(edge)} pixels "
+                f"of its edge in the highlight colour"]
+        session.wait_screen("the mini window's button shows the focus", ring)
+        session.key(key)
+        session.wait_for(f"the main window to come back after {key}",
+                         lambda: (session.window_info(session.main) or {}).get("viewable"))
+        session.wait_for(f"the mini window to go after {key}",
+                         lambda: not session.find_window("Tintwave", max_size=(200, 100)))
+        session.wait_active(session.main, f"the main window after {key} in the mini window")
+
+
+def scenario_refocus(session):
+    start(session)
+    expect_main_window(session, START_TOP, START_BOTTOM, VERTICAL, MIRRORED, 0, "start-up")
+    ox, oy, _ = main_client_origin(session)
+
+    # The favourite that is shown already writes nothing: top green keeps its whole text
+    # selected, and 5 replaces it.
+    x0, y0, x1, y1 = px_rect(*CHANNEL_BOXES_TW[1])
+    session.click(ox + (x0 + x1) // 2, oy + (y0 + y1) // 2)
+    wait_box_selected(session, 1, "after a click into it")
+    session.menu("alt+a", "1", "Favorites / 1) Gold Bar, the blend shown")
+    session.type_text("5")
+    session.copy_line("Tintwave FormName, 130, 5, 0, 255, 255, 100,-1, 1\r",
+                      "5 typed into top green after choosing the favourite shown")
+
+    # A menu is no focus move: after File / Copy the caret is where it was, and the next digit
+    # goes on after it.
+    session.key("ctrl+a")
+    session.type_text("7.")
+    session.copy_line("Tintwave FormName, 130, 7, 0, 255, 255, 100,-1, 1\r",
+                      "top green \"7.\"")
+    session.type_text("4")
+    session.copy_line("Tintwave FormName, 130, 7.4, 0, 255, 255, 100,-1, 1\r",
+                      "4 typed after File / Copy with the caret behind \"7.\"")
+
+    # Another application taking the keyboard and giving it back is no focus move either.
+    session.key("Left")  # the caret between "7." and "4"
+    other = session.spawn("xmessage", ["xmessage", "-geometry", "200x80+10+10",
+                                       "another application"])
+    window = session.wait_for("the xmessage window", lambda: session.find_window("xmessage"))
+    session.xdotool("windowactivate", "--sync", str(window))
+    session.wait_active(window, "the xmessage window")
+    session.xdotool("windowactivate", "--sync", str(session.main))
+    session.wait_active(session.main, "the main window again")
+    session.key("BackSpace")  # "7.4" less its point
+    session.copy_line("Tintwave FormName, 130, 74, 0, 255, 255, 100,-1, 1\r",
+                      "BackSpace at the caret in top green after switching to another "
+                      "application and back")
+    session.stop(other)
+
 SCENARIOS = {
     "startup": scenario_startup,
     "copy": scenario_copy,
@@ -904,6 +1347,12 @@ SCENARIOS = {
     "hide": scenario_hide,
     "sample": scenario_sample,
     "exit": scenario_exit,
+    "cursors": scenario_cursors,
+    "altkeys": scenario_altkeys,
+    "typeahead": scenario_typeahead,
+    "atspi": scenario_atspi,
+    "minikeys": scenario_minikeys,
+    "refocus": scenario_refocus,
 }
 
 
@@ -939,6 +1388,10 @@ def main(argv):
                           + "\n".join(session.soft_failures))
         print(f"PASS: {name} ({time.monotonic() - began:.1f} s)")
         return 0
+    except Skip as reason:
+        signal.alarm(0)
+        print(f"SKIP: {name}: {reason}")
+        return SKIP
     except (Failure, Timeout, subprocess.TimeoutExpired, OSError) as error:
         signal.alarm(0)
         print(f"FAIL: {name}: {error}")
