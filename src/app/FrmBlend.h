@@ -31,7 +31,7 @@
 // Where things are built and kept: the layout table (MainWindowLayout) builds the controls, menus
 // and Tab order; WindowCentring centres windows; MessageBox shows the modal boxes; AccessibleNames
 // names the controls for screen readers; SecondaryWindows loads and unloads the mini and sample
-// windows.
+// windows; HiddenWindowGuard keeps input away from this window while it is hidden.
 #pragma once
 
 #include <QMainWindow>
