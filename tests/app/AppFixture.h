@@ -9,12 +9,13 @@
 #include <QStringList>
 #include <QTest>
 
+#include <cmath>
 #include <memory>
+#include <optional>
 
-#include "BoxPainter.h"
+#include "BlendOracle.h"
 #include "ChannelEdit.h"
 #include "FrmBlend.h"
-#include "PreviewRenderer.h"
 #include "RetainedSurface.h"
 
 namespace tintwave::testing {
@@ -72,39 +73,56 @@ public:
             window->scrollBar(i / 3, i % 3)->setValue(v[i]);
     }
 
-    // The preview as the retained surface holds it, and as the blend of the scroll bars and
-    // settings must look: each pixel the colour of the last box that covers it.
+    // The surface as the window holds it, and the judge of what it must show: the blend of the
+    // scroll bars and settings, worked out apart from the program.
     QImage surfaceImage() const { return window->surface()->image(); }
-    QImage expectedPreview() const
+    const oracle::PreviewOracle &expectedPreview() const
     {
-        PreviewRenderer renderer;
-        const BoxList boxes
-            = renderer.render(window->preview(), values(), window->orientation(), window->effect());
-        // A colour no blend here produces: any pixel left unpainted shows up as a mismatch.
-        QImage image(surfaceImage().size(), QImage::Format_RGB32);
-        image.setDevicePixelRatio(surfaceImage().devicePixelRatio());
-        image.fill(QColor(1, 2, 3));
-        fillBoxes(image, boxes, window->surface()->pixelsPerTwip());
-        const auto &g = window->preview();
-        drawFrame(image, g.PreviewLeft, g.PreviewTop, g.PreviewRight, g.PreviewBottom, 3,
-                  rgb(0, 0, 0), window->surface()->pixelsPerTwip());
-        return image;
+        const qreal dpr = surfaceImage().devicePixelRatio();
+        const PreviewKey key {values(), window->orientation(), window->effect(), dpr};
+        if (!m_preview || !(m_previewKey == key)) {
+            m_preview.emplace(key.values, key.orientation, key.effect, oracle::ratioOf(dpr));
+            m_previewKey = key;
+        }
+        return *m_preview;
     }
+    // What an unpainted pixel of the surface shows: the window's background.
+    QRgb background() const { return window->surface()->palette().color(QPalette::Window).rgb(); }
 
-    // Pixels inside the 3-pixel frame of the preview that differ from the expected blend.
-    int previewMismatches() const
+    // Pixels of the surface that differ from what the blend must look like: inside the frame,
+    // the frame itself, and everything around it, which must keep the background. `margin`
+    // limits the look to that many logical pixels around the preview (where a stray band would
+    // land); -1 looks at the whole surface. The first difference is described in lastMismatch.
+    int previewMismatches(int margin = -1) const
     {
-        const QImage actual = surfaceImage();
-        const QImage expected = expectedPreview();
-        const QRect inner = window->previewPixelRect().adjusted(3, 3, -3, -3);
-        const qreal dpr = actual.devicePixelRatio();
-        const QRect device((inner.topLeft() * dpr), (inner.size() * dpr));
-        int bad = 0;
-        for (int y = device.top(); y <= device.bottom(); ++y)
-            for (int x = device.left(); x <= device.right(); ++x)
-                bad += actual.pixel(x, y) != expected.pixel(x, y);
+        const QImage actual = surfaceImage().convertToFormat(QImage::Format_RGB32);
+        const oracle::PreviewOracle &expected = expectedPreview();
+        QRect area = actual.rect();
+        if (margin >= 0) {
+            const int m = int(std::ceil(margin * actual.devicePixelRatio()));
+            area &= QRect(QPoint(expected.left() - m, expected.top() - m),
+                          QPoint(expected.right() + m - 1, expected.bottom() + m - 1));
+        }
+        oracle::Mismatch first;
+        const int bad
+            = oracle::countMismatches(Scan {actual}, expected, background(), area.left(),
+                                      area.top(), area.right() + 1, area.bottom() + 1, &first);
+        lastMismatch = bad ? QString::fromStdString(oracle::describe(first)) : QString();
         return bad;
     }
+    mutable QString lastMismatch;
+
+    // A 32-bit image read line by line, for the comparisons above.
+    struct Scan
+    {
+        const QImage &image;
+        int width() const { return image.width(); }
+        int height() const { return image.height(); }
+        std::uint32_t pixel(int x, int y) const
+        {
+            return reinterpret_cast<const QRgb *>(image.constScanLine(y))[x];
+        }
+    };
 
     // Every painting of the preview since the window was built, and every change signal of the
     // twelve channel controls (a text box's text, a scroll bar's value) since start() returned.
@@ -113,11 +131,81 @@ public:
 
     std::unique_ptr<FrmBlend> window;
     QSignalSpy previewPaints {window.get(), &FrmBlend::previewPainted};
+
+private:
+    // The last judge built, kept while the blend stays the same.
+    struct PreviewKey
+    {
+        std::array<int, 6> values {};
+        int orientation = 0;
+        int effect = 0;
+        qreal dpr = 0;
+        bool operator==(const PreviewKey &) const = default;
+    };
+    mutable std::optional<oracle::PreviewOracle> m_preview;
+    mutable PreviewKey m_previewKey;
+
+public:
     std::vector<Message> messages;
 
 private:
     int m_changeSignals = 0;
     int m_changeSignalsAtStart = 0;
 };
+
+// Pixels in the ring `ring` device pixels wide just outside the device rectangle `inside` that do
+// not show `background`; the first is described in `first`.
+inline int strayPixelsAround(const QImage &image, const QRect &inside, int ring, QRgb background,
+                             QString *first = nullptr)
+{
+    int bad = 0;
+    const QRect outside = inside.adjusted(-ring, -ring, ring, ring);
+    for (int y = outside.top(); y <= outside.bottom(); ++y)
+        for (int x = outside.left(); x <= outside.right(); ++x) {
+            if (inside.contains(x, y) || !image.valid(x, y))
+                continue;
+            if ((image.pixel(x, y) & 0xffffff) != (background & 0xffffff)) {
+                if (bad++ == 0 && first)
+                    *first = QStringLiteral("pixel (%1, %2) is %3")
+                                 .arg(x)
+                                 .arg(y)
+                                 .arg(QColor(image.pixel(x, y)).name());
+            }
+        }
+    return bad;
+}
+
+// A window's surface painted whole by the form routine: the pixels that differ from the blend of
+// `channels` over its drawing area (the surface's logical size) at the surface's pixel ratio.
+// Pixels the routine leaves alone must show what `earlier` showed there (an image of the surface
+// before the painting), or the window's background where it has no such pixel. The first
+// difference is described in `first`.
+inline int formMismatches(RetainedSurface *surface, const oracle::Channels &channels,
+                          int orientation, int effect, QString *first = nullptr,
+                          const QImage &earlier = QImage())
+{
+    const QImage image = surface->image().convertToFormat(QImage::Format_RGB32);
+    const oracle::FormOracle expected(surface->width(), surface->height(), channels, orientation,
+                                      effect, oracle::ratioOf(image.devicePixelRatio()));
+    const QRgb background = surface->palette().color(QPalette::Window).rgb();
+    const QImage was = earlier.convertToFormat(QImage::Format_RGB32);
+    const auto before = [&](int x, int y) {
+        return was.valid(x, y) ? AppFixture::Scan {was}.pixel(x, y) : background;
+    };
+    oracle::Mismatch m;
+    const int bad = oracle::countMismatches(AppFixture::Scan {image}, expected, before, 0, 0,
+                                            image.width(), image.height(), &m);
+    if (first)
+        *first = bad ? QString::fromStdString(oracle::describe(m)) : QString();
+    return bad;
+}
+
+inline int formMismatches(RetainedSurface *surface, const std::array<int, 6> &channels,
+                          int orientation, int effect, QString *first = nullptr,
+                          const QImage &earlier = QImage())
+{
+    return formMismatches(surface, oracle::channelsOf(channels), orientation, effect, first,
+                          earlier);
+}
 
 } // namespace tintwave::testing

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -16,43 +17,107 @@
 #include <random>
 #include <vector>
 
+#include "BlendOracle.h"
+#include "ExpectedTables.h"
+
 namespace tintwave::testing::randomuse {
 
-// ---- The blends and colours the commands must produce (independent of the program's tables) ---
+// The blends and colours the commands must produce: ExpectedFavorites and ExpectedWells, the
+// tests' own tables.
 
-struct FavoriteBlend
+// ---- The model's own reading of a channel text, and of the numbers of the code line ----------
+
+// A channel text as the user typed it, read by the rule of the channel editors: apart from
+// leading and trailing blanks (space or tab), an optional sign followed by ASCII digits with at
+// most one decimal point, at least one digit in all. An empty text is Empty; anything else that
+// breaks the rule is NotANumber.
+struct TypedText
 {
-    std::array<int, 6> channels; // top red, green, blue, bottom red, green, blue
-    short orientation; // 1 horizontal, -1 vertical
-    short effect; // 1 mirrored, -1 linear
+    enum Kind { Empty, Number, NotANumber };
+    Kind kind = Empty;
+    bool negative = false;
+    QString whole; // digits before the point
+    QString fraction; // digits after it
+
+    // The exact value of a Number.
+    oracle::Rational value() const
+    {
+        oracle::Rational v(0);
+        for (QChar c : whole)
+            v = v * oracle::Rational(10) + oracle::Rational(c.unicode() - '0');
+        oracle::Rational scale(1);
+        for (QChar c : fraction) {
+            scale = scale / oracle::Rational(10);
+            v = v + scale * oracle::Rational(c.unicode() - '0');
+        }
+        return negative ? -v : v;
+    }
+
+    // The channel the text gives: below 0 is 0, above 255 is 255, otherwise the nearest whole
+    // number, an exact half to the even one.
+    int channel() const
+    {
+        const oracle::Rational v = value();
+        if (v < oracle::Rational(0))
+            return 0;
+        if (v > oracle::Rational(255))
+            return 255;
+        return int(oracle::roundHalfEven(v));
+    }
+
+    // The number as the code line writes it: one blank before a value of zero or more, a minus
+    // before a negative one, no leading zeros, the fraction kept without its trailing zeros.
+    QString lineNumber() const
+    {
+        QString digits = whole;
+        while (digits.size() > 1 && digits.front() == QLatin1Char('0'))
+            digits.remove(0, 1);
+        if (digits.isEmpty())
+            digits = QStringLiteral("0");
+        QString frac = fraction;
+        while (!frac.isEmpty() && frac.back() == QLatin1Char('0'))
+            frac.chop(1);
+        if (!frac.isEmpty())
+            digits += QLatin1Char('.') + frac;
+        const bool zero = value() == oracle::Rational(0);
+        return (negative && !zero ? QStringLiteral("-") : QStringLiteral(" ")) + digits;
+    }
 };
 
-inline constexpr std::array<FavoriteBlend, 8> FavoriteBlends {{
-    {{130, 75, 0, 255, 255, 100}, -1, 1}, // Gold Bar
-    {{225, 114, 162, 95, 108, 233}, -1, -1}, // Morning Ocean
-    {{62, 0, 123, 245, 15, 122}, 1, 1}, // Rose Cylinder
-    {{135, 0, 255, 255, 255, 163}, -1, -1}, // Sunset
-    {{140, 255, 190, 0, 25, 25}, -1, -1}, // Green Meadow
-    {{255, 128, 0, 255, 0, 255}, -1, -1}, // Citrus
-    {{50, 50, 50, 255, 255, 255}, -1, 1}, // Metal Bar
-    {{238, 253, 131, 79, 130, 19}, -1, -1}, // Lemon Lime
-}};
-
-// The colour a click on each well applies (not the colour it shows).
-inline constexpr std::array<std::array<int, 3>, 48> WellApplied {{
-    {255, 180, 180}, {255, 200, 150}, {255, 255, 200}, {165, 255, 165}, // 0-3
-    {185, 255, 255}, {200, 200, 255}, {255, 200, 255}, {255, 255, 255}, // 4-7
-    {255, 140, 140}, {255, 175, 125}, {255, 255, 100}, {80, 255, 80}, // 8-11
-    {90, 255, 255},  {100, 100, 255}, {255, 100, 255}, {200, 200, 200}, // 12-15
-    {255, 0, 0},     {255, 128, 0},   {255, 255, 0},   {0, 255, 0}, // 16-19
-    {0, 255, 255},   {0, 0, 255},     {255, 0, 255},   {150, 150, 150}, // 20-23
-    {200, 0, 0},     {180, 50, 0},    {200, 200, 0},   {0, 200, 0}, // 24-27
-    {0, 200, 200},   {0, 0, 200},     {200, 0, 200},   {100, 100, 100}, // 28-31
-    {150, 0, 0},     {130, 75, 0},    {150, 150, 0},   {0, 150, 0}, // 32-35
-    {0, 150, 150},   {0, 0, 150},     {150, 0, 150},   {50, 50, 50}, // 36-39
-    {75, 0, 0},      {50, 25, 0},     {75, 75, 0},     {0, 75, 0}, // 40-43
-    {0, 75, 75},     {0, 0, 75},      {75, 0, 75},     {0, 0, 0}, // 44-47
-}};
+inline TypedText readTyped(const QString &text)
+{
+    TypedText t;
+    if (text.isEmpty())
+        return t;
+    t.kind = TypedText::NotANumber;
+    const auto blank = [](QChar c) {
+        return c == QLatin1Char(' ') || c == QLatin1Char('\t');
+    };
+    qsizetype from = 0;
+    qsizetype to = text.size();
+    while (from < to && blank(text[from]))
+        ++from;
+    while (to > from && blank(text[to - 1]))
+        --to;
+    if (from < to && (text[from] == QLatin1Char('+') || text[from] == QLatin1Char('-'))) {
+        t.negative = text[from] == QLatin1Char('-');
+        ++from;
+    }
+    bool point = false;
+    for (qsizetype i = from; i < to; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c == '.' && !point)
+            point = true;
+        else if (c >= '0' && c <= '9')
+            (point ? t.fraction : t.whole) += QChar(c);
+        else
+            return t;
+    }
+    if (t.whole.isEmpty() && t.fraction.isEmpty())
+        return t;
+    t.kind = TypedText::Number;
+    return t;
+}
 
 inline const char *const BoxNames[6]
     = {"Rnum(0)", "Gnum(0)", "Bnum(0)", "Rnum(1)", "Gnum(1)", "Bnum(1)"};
@@ -85,6 +150,10 @@ enum class Kind {
     Reverse,
     Randomize, // click Randomize; the generator hands out `draws`
     Copy, // File / Copy to Clipboard
+    Hide, // click Hide; come back by the mini window's button (number 0) or its close box (1)
+    Sample, // click Sample, resize it to each of `sizes`, Close by the menu (number 0) or Alt+C (1)
+    Message, // Help item or About (`target`, MessageNames), closed with Enter (number 0) or Escape
+    Alt, // press Alt with key `number`, an access letter or not; Randomize's draws in `draws`
 };
 
 struct Action
@@ -96,6 +165,7 @@ struct Action
     double where = 0.5;
     QString text;
     std::array<double, 6> draws {};
+    std::vector<QSize> sizes; // Sample: the sizes the window is given, one after the other
 };
 
 inline bool isKeyboardIntoBox(Kind k)
@@ -106,7 +176,41 @@ inline bool isKeyboardIntoBox(Kind k)
 inline bool isCommand(Kind k)
 {
     return k == Kind::Well || k == Kind::Favorite || k == Kind::Reverse || k == Kind::Randomize
-        || k == Kind::Option || k == Kind::Copy || k == Kind::Top || k == Kind::Bot;
+        || k == Kind::Option || k == Kind::Copy || k == Kind::Top || k == Kind::Bot
+        || k == Kind::Hide || k == Kind::Sample || k == Kind::Message || k == Kind::Alt;
+}
+
+inline const char *const MessageNames[3]
+    = {"Help / Copy The Code", "Help / General Information", "About"};
+
+// The main window's access letters outside its menus, and the command each stands for; the
+// menus' letters (F, A, H) open a menu and are not among them.
+struct AccessLetter
+{
+    char letter;
+    Kind kind; // the command the letter runs
+    int target; // Option: the option button (OptionNames)
+};
+inline constexpr AccessLetter AccessLetters[] = {
+    {'T', Kind::Top, 0},     {'B', Kind::Bot, 0},       {'V', Kind::Option, 0},
+    {'O', Kind::Option, 1},  {'L', Kind::Option, 2},    {'M', Kind::Option, 3},
+    {'E', Kind::Reverse, 0}, {'R', Kind::Randomize, 0}, {'D', Kind::Hide, 0},
+    {'S', Kind::Sample, 0},  {'U', Kind::Message, 2},
+};
+// Keys that are no access letter of the main window: with Alt they must do nothing at all.
+inline constexpr char OtherAltKeys[] = "CGIJKNPQWXYZ0123456789";
+
+inline const AccessLetter *accessLetter(int key)
+{
+    for (const AccessLetter &a : AccessLetters)
+        if (key == Qt::Key_A + (a.letter - 'A'))
+            return &a;
+    return nullptr;
+}
+
+inline int keyOf(char c)
+{
+    return c >= '0' && c <= '9' ? Qt::Key_0 + (c - '0') : Qt::Key_A + (c - 'A');
 }
 
 // A text as a C-like literal: printable ASCII as is, everything else escaped.
@@ -208,9 +312,9 @@ inline QString describe(const Action &a)
     case Kind::Well:
         return QStringLiteral("click well PR1(%1) (applies %2, %3, %4)")
             .arg(a.target)
-            .arg(WellApplied[a.target][0])
-            .arg(WellApplied[a.target][1])
-            .arg(WellApplied[a.target][2]);
+            .arg(ExpectedWells[std::size_t(a.target)].applied[0])
+            .arg(ExpectedWells[std::size_t(a.target)].applied[1])
+            .arg(ExpectedWells[std::size_t(a.target)].applied[2]);
     case Kind::Top:
         return QStringLiteral("click Top");
     case Kind::Bot:
@@ -230,6 +334,39 @@ inline QString describe(const Action &a)
     }
     case Kind::Copy:
         return QStringLiteral("File / Copy to Clipboard");
+    case Kind::Hide:
+        return QStringLiteral("click Hide, then come back by %1")
+            .arg(a.number ? QStringLiteral("the mini window's close box")
+                          : QStringLiteral("its button"));
+    case Kind::Sample: {
+        QStringList sizes;
+        for (const QSize &size : a.sizes)
+            sizes << QStringLiteral("%1 x %2").arg(size.width()).arg(size.height());
+        return QStringLiteral("click Sample, resize it to %1, then %2")
+            .arg(sizes.isEmpty() ? QStringLiteral("nothing") : sizes.join(QStringLiteral(", ")),
+                 a.number ? QStringLiteral("Alt+C") : QStringLiteral("Close"));
+    }
+    case Kind::Message:
+        return QStringLiteral("%1, closed with %2")
+            .arg(QLatin1String(MessageNames[a.target]),
+                 a.number ? QStringLiteral("Escape") : QStringLiteral("Enter"));
+    case Kind::Alt: {
+        const QString key = a.number >= Qt::Key_0 && a.number <= Qt::Key_9
+            ? QString(QChar(char16_t('0' + (a.number - Qt::Key_0))))
+            : QString(QChar(char16_t('A' + (a.number - Qt::Key_A))));
+        QString what = QStringLiteral(" (no access letter)");
+        if (accessLetter(a.number)) {
+            what = QStringLiteral(" (an access letter)");
+            if (accessLetter(a.number)->kind == Kind::Randomize) {
+                QStringList r;
+                for (double d : a.draws)
+                    r << QString::number(d, 'g', 17);
+                what = QStringLiteral(" (Randomize; the generator gives %1)")
+                           .arg(r.join(QStringLiteral(", ")));
+            }
+        }
+        return QStringLiteral("press Alt+%1").arg(key) + what;
+    }
     }
     return QStringLiteral("?");
 }
@@ -265,6 +402,8 @@ public:
             {15, Kind::MouseDrag},   {40, Kind::Well},        {12, Kind::Top},
             {12, Kind::Bot},         {30, Kind::Option},      {20, Kind::Favorite},
             {12, Kind::Reverse},     {12, Kind::Randomize},   {20, Kind::Copy},
+            {5, Kind::Hide},         {4, Kind::Sample},       {4, Kind::Message},
+            {5, Kind::Alt},
         };
         int total = 0;
         for (const auto &w : weights)
@@ -323,6 +462,30 @@ public:
         case Kind::Randomize:
             for (double &d : a.draws)
                 d = draw();
+            break;
+        case Kind::Hide:
+            a.number = uniform(0, 1);
+            break;
+        case Kind::Sample: {
+            a.number = uniform(0, 1);
+            const int resizes = uniform(0, 3);
+            for (int i = 0; i < resizes; ++i)
+                a.sizes.push_back(QSize(uniform(40, 900), uniform(20, 600)));
+            break;
+        }
+        case Kind::Message:
+            a.target = uniform(0, 2);
+            a.number = uniform(0, 1);
+            break;
+        case Kind::Alt:
+            if (chance(0.6)) {
+                a.number
+                    = keyOf(AccessLetters[uniform(0, int(std::size(AccessLetters)) - 1)].letter);
+                for (double &d : a.draws)
+                    d = draw();
+            } else {
+                a.number = keyOf(OtherAltKeys[uniform(0, int(std::size(OtherAltKeys)) - 2)]);
+            }
             break;
         default:
             break;

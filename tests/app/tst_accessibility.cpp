@@ -10,11 +10,11 @@
 #include <QMenu>
 
 #include "AppFixture.h"
+#include "ExpectedTables.h"
 #include "MiniWindow.h"
 #include "SampleWindow.h"
 #include "ShapeWidget.h"
 #include "WellLabel.h"
-#include "WellTable.h"
 
 using namespace tintwave;
 using namespace tintwave::testing;
@@ -92,10 +92,13 @@ void tst_Accessibility::wellsSwatchesAndPreviewAreNamed()
     FrmBlend &w = *f.window;
     QCOMPARE(spokenName(w.well(0)), QString("Well 1: red 255, green 180, blue 180"));
     QCOMPARE(spokenName(w.well(47)), QString("Well 48: red 0, green 0, blue 0"));
-    QSet<QString> names;
-    for (WellLabel *well : w.wells())
-        names.insert(spokenName(well));
-    QCOMPARE(names.size(), WellCount);
+    // Every well is read with the colour a click applies.
+    for (int k = 0; k < 48; ++k) {
+        const auto &c = ExpectedWells[std::size_t(k)].applied;
+        QCOMPARE(
+            spokenName(w.well(std::size_t(k))),
+            QString("Well %1: red %2, green %3, blue %4").arg(k + 1).arg(c[0]).arg(c[1]).arg(c[2]));
+    }
     QCOMPARE(spokenName(w.mixSwatch(0)),
              QString("Top colour: red 130, green 75, blue 0, selected"));
     QCOMPARE(spokenName(w.mixSwatch(1)), QString("Bottom colour: red 255, green 255, blue 100"));

@@ -8,9 +8,9 @@
 #include <QTimer>
 
 #include "AppFixture.h"
+#include "ExpectedTables.h"
 #include "ShapeWidget.h"
 #include "WellLabel.h"
-#include "WellTable.h"
 
 using namespace tintwave;
 using namespace tintwave::testing;
@@ -31,7 +31,7 @@ void verifyInStep(const AppFixture &f)
     const QStringList t = f.texts();
     for (int i = 0; i < 6; ++i)
         QCOMPARE(t[i], QString::number(v[i]));
-    QCOMPARE(f.previewMismatches(), 0);
+    QVERIFY2(f.previewMismatches() == 0, qPrintable(f.lastMismatch));
 }
 
 } // namespace
@@ -379,7 +379,7 @@ void tst_ChannelEditors::wells_data()
     QTest::addColumn<int>("box");
     QTest::addColumn<int>("well");
     for (int box = 0; box < 2; ++box)
-        for (int k = 0; k < WellCount; ++k)
+        for (int k = 0; k < 48; ++k)
             QTest::addRow("box %d well %d", box, k) << box << k;
 }
 
@@ -395,7 +395,7 @@ void tst_ChannelEditors::wells()
     const auto before = f.values();
     const int painted = f.paintCount();
     QTest::mouseClick(w.well(well), Qt::LeftButton);
-    const auto &applied = Wells[well].applied;
+    const auto &applied = ExpectedWells[std::size_t(well)].applied;
     const auto after = f.values();
     for (int c = 0; c < 3; ++c) {
         QCOMPARE(after[box * 3 + c], applied[c]);

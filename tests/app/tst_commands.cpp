@@ -10,7 +10,7 @@
 #include <cmath>
 
 #include "AppFixture.h"
-#include "FavoriteTable.h"
+#include "ExpectedTables.h"
 #include "ShapeWidget.h"
 
 using namespace tintwave;
@@ -52,6 +52,7 @@ private Q_SLOTS:
     void reverseTwiceRestores();
     void reverseEqualColours();
     void reverseKeepsSettings();
+    void randomizeDrawsSixInOrder_data();
     void randomizeDrawsSixInOrder();
     void randomizeEdges();
     void codeLine_data();
@@ -63,8 +64,8 @@ private Q_SLOTS:
 void tst_Commands::favorite_data()
 {
     QTest::addColumn<int>("index");
-    for (int i = 0; i < int(Favorites.size()); ++i)
-        QTest::newRow(Favorites[i].caption) << i;
+    for (int i = 0; i < int(ExpectedFavorites.size()); ++i)
+        QTest::newRow(ExpectedFavorites[std::size_t(i)].caption) << i;
 }
 
 void tst_Commands::favorite()
@@ -77,7 +78,7 @@ void tst_Commands::favorite()
     f.setValues({1, 2, 3, 4, 5, 6});
     const int painted = f.paintCount();
     w.favoriteAction(index)->trigger();
-    const Favorite &fav = Favorites[index];
+    const ExpectedFavorite &fav = ExpectedFavorites[std::size_t(index)];
     QCOMPARE(f.values(), fav.channels);
     QStringList texts;
     for (int v : fav.channels)
@@ -92,7 +93,7 @@ void tst_Commands::favorite()
     QCOMPARE(f.paintCount(), painted + 1);
     QVERIFY(!w.presetHold());
     QVERIFY(f.messages.empty());
-    QCOMPARE(f.previewMismatches(), 0);
+    QVERIFY2(f.previewMismatches() == 0, qPrintable(f.lastMismatch));
 }
 
 void tst_Commands::favoriteAlreadyShownMovesNothing()
@@ -142,7 +143,7 @@ void tst_Commands::reverseTwiceRestores()
     QCOMPARE(f.values(), (std::array<int, 6> {255, 255, 100, 130, 75, 0}));
     QCOMPARE(f.paintCount(), painted + 1);
     QCOMPARE(f.texts(), QStringList({"255", "255", "100", "130", "75", "0"}));
-    QCOMPARE(f.previewMismatches(), 0);
+    QVERIFY2(f.previewMismatches() == 0, qPrintable(f.lastMismatch));
     painted = f.paintCount();
     QTest::mouseClick(w.reverseButton(), Qt::LeftButton);
     QCOMPARE(f.values(), (std::array<int, 6> {130, 75, 0, 255, 255, 100}));
@@ -186,31 +187,51 @@ void tst_Commands::reverseKeepsSettings()
     QCOMPARE(w.blendHold(), short(0));
 }
 
+void tst_Commands::randomizeDrawsSixInOrder_data()
+{
+    // Six numbers from the generator, and the channels they must give: r * 255 rounded to the
+    // nearest, an exact half to the even neighbour. Each product below is what r * 255 is in
+    // binary floating point, worked out by hand: 0.1 * 255 comes out as exactly 25.5.
+    QTest::addColumn<QList<double>>("draws");
+    QTest::addColumn<QList<int>>("channels");
+    QTest::newRow("tenths: 25.5, 51, 76.5, 102, 127.5, 153")
+        << QList<double> {0.1, 0.2, 0.3, 0.4, 0.5, 0.6} << QList<int> {26, 51, 76, 102, 128, 153};
+    QTest::newRow("exact halves: 0.5, 1.5, 2.5, 3.5, 100.5, 254.5")
+        << QList<double> {0.5 / 255, 1.5 / 255, 2.5 / 255, 3.5 / 255, 100.5 / 255, 254.5 / 255}
+        << QList<int> {0, 2, 2, 4, 100, 254};
+    QTest::newRow("near the ends: 0, 254.99999999999997, 254.999745, 0.51, 254.49, 127.5")
+        << QList<double> {0.0, std::nextafter(1.0, 0.0), 0.999999, 0.002, 0.998, 127.5 / 255}
+        << QList<int> {0, 255, 255, 1, 254, 128};
+}
+
 void tst_Commands::randomizeDrawsSixInOrder()
 {
+    QFETCH(QList<double>, draws);
+    QFETCH(QList<int>, channels);
     AppFixture f;
     QVERIFY(f.start());
     FrmBlend &w = *f.window;
-    int draws = 0, reseeds = 0;
+    int taken = 0, reseeds = 0;
     w.setRandomSource(std::make_unique<ScriptedRandom>(
-        std::vector<double> {0.1, 0.2, 0.3, 0.4, 0.5, 0.6}, &draws, &reseeds));
+        std::vector<double>(draws.begin(), draws.end()), &taken, &reseeds));
     const int painted = f.paintCount();
     QTest::mouseClick(w.randomButton(), Qt::LeftButton);
-    QCOMPARE(draws, 6);
+    QCOMPARE(taken, 6);
     QCOMPARE(reseeds, 1);
-    // 0.1 * 255 = 25.5 -> 26 (the product is not exactly a half in floating point).
     std::array<int, 6> expected {};
-    const double rs[] = {0.1, 0.2, 0.3, 0.4, 0.5, 0.6};
-    for (int i = 0; i < 6; ++i)
-        expected[i] = int(std::nearbyint(rs[i] * 255));
+    std::copy(channels.begin(), channels.end(), expected.begin());
     QCOMPARE(f.values(), expected);
+    QStringList texts;
+    for (int v : channels)
+        texts << QString::number(v);
+    QCOMPARE(f.texts(), texts);
     QCOMPARE(f.paintCount(), painted + 1);
     QVERIFY(f.messages.empty());
     QVERIFY(!w.presetHold());
     QCOMPARE(w.blendHold(), short(0));
-    QCOMPARE(f.previewMismatches(), 0);
+    QVERIFY2(f.previewMismatches() == 0, qPrintable(f.lastMismatch));
     QTest::mouseClick(w.randomButton(), Qt::LeftButton);
-    QCOMPARE(draws, 12);
+    QCOMPARE(taken, 12);
     QCOMPARE(reseeds, 2);
 }
 

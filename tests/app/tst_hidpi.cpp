@@ -2,6 +2,7 @@
 // seams. Runs on an offscreen screen of dpr 2.
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 
 #include "AppFixture.h"
 #include "MiniWindow.h"
@@ -19,6 +20,7 @@ private Q_SLOTS:
     void previewHasNoSeams_data();
     void previewHasNoSeams();
     void secondaryWindowsCoverTheirArea();
+    void nothingLeftAroundThePreview();
 };
 
 void tst_HiDpi::initTestCase()
@@ -65,7 +67,7 @@ void tst_HiDpi::previewHasNoSeams()
     AppFixture f;
     QVERIFY(f.start());
     f.window->favoriteAction(favorite)->trigger();
-    QCOMPARE(f.previewMismatches(), 0);
+    QVERIFY2(f.previewMismatches() == 0, qPrintable(f.lastMismatch));
     // No pixel inside the frame keeps the window's background.
     const QImage image = f.surfaceImage();
     const QColor background = f.window->surface()->palette().color(QPalette::Window);
@@ -88,6 +90,8 @@ void tst_HiDpi::secondaryWindowsCoverTheirArea()
     QCOMPARE(mini->surface()->size(), QSize(116, 42));
     QCOMPARE(mini->surface()->image().size(), QSize(232, 84));
     QCOMPARE(mini->returnButton()->geometry(), QRect(8, 9, 98, 26));
+    QString first;
+    QVERIFY2(formMismatches(mini->surface(), f.values(), 1, 1, &first) == 0, qPrintable(first));
     QTest::mouseClick(mini->returnButton(), Qt::LeftButton);
 
     QTest::mouseClick(w.sampleButton(), Qt::LeftButton);
@@ -103,8 +107,30 @@ void tst_HiDpi::secondaryWindowsCoverTheirArea()
         for (int x = 0; x < image.width() - 2; ++x)
             bare += QColor(image.pixel(x, y)) == background;
     QCOMPARE(bare, 0);
+    QVERIFY2(formMismatches(sample->surface(), f.values(), 1, 1, &first) == 0, qPrintable(first));
     QCOMPARE(sample->resizeLabel()->geometry(), QRect(7, 6, 89, 43));
     sample->closeAction()->trigger();
+}
+
+// At twice the pixels the last band of a linear blend reaches a pixel and more beyond the frame:
+// nothing of it may show there, whichever blend came before.
+void tst_HiDpi::nothingLeftAroundThePreview()
+{
+    AppFixture f;
+    QVERIFY(f.start());
+    FrmBlend &w = *f.window;
+    // The preview's rectangle in device pixels: 2895 * 2 / 15 = 386 to 758, 166 to 412.
+    const QRect preview(QPoint(386, 166), QPoint(757, 411));
+    for (QRadioButton *option : {w.linearOption(), w.horizontalOption(), w.mirroredOption(),
+                                 w.linearOption(), w.verticalOption(), w.mirroredOption()}) {
+        QTest::mouseClick(option, Qt::LeftButton);
+        const QString blend
+            = QStringLiteral("orientation %1, effect %2: ").arg(w.orientation()).arg(w.effect());
+        QString first;
+        QVERIFY2(strayPixelsAround(f.surfaceImage(), preview, 8, f.background(), &first) == 0,
+                 qPrintable(blend + first));
+        QVERIFY2(f.previewMismatches() == 0, qPrintable(blend + f.lastMismatch));
+    }
 }
 
 QTEST_MAIN(tst_HiDpi)

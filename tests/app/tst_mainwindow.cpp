@@ -11,9 +11,9 @@
 #include <QSignalSpy>
 
 #include "AppFixture.h"
+#include "ExpectedTables.h"
 #include "ShapeWidget.h"
 #include "WellLabel.h"
-#include "WellTable.h"
 
 using namespace tintwave;
 using namespace tintwave::testing;
@@ -31,6 +31,8 @@ private Q_SLOTS:
     void previewPixels_data();
     void previewPixels();
     void startBlendBandColours();
+    void nothingLeftAroundThePreview_data();
+    void nothingLeftAroundThePreview();
     void optionAlreadySelectedChangesNothing();
     void coveringRestoresThePreview();
     void tabOrder();
@@ -164,10 +166,11 @@ void tst_MainWindow::controlGeometry()
 void tst_MainWindow::wellsAndMenus()
 {
     AppFixture f;
-    for (int k = 0; k < WellCount; ++k) {
+    for (int k = 0; k < 48; ++k) {
         WellLabel *well = f.window->well(k);
-        QCOMPARE(well->geometry(), QRect(wellLeft(k) / 15, wellTop(k) / 15, 18, 20));
-        const auto &shown = Wells[k].shown;
+        // Left 60 + 285 column, top 1230 + 315 row, 270 by 300 twips: 15 twips a pixel.
+        QCOMPARE(well->geometry(), QRect(4 + 19 * (k % 8), 82 + 21 * (k / 8), 18, 20));
+        const auto &shown = ExpectedWells[std::size_t(k)].shown;
         QCOMPARE(well->palette().color(QPalette::Window), QColor(shown[0], shown[1], shown[2]));
         QCOMPARE(well->focusPolicy(), Qt::NoFocus);
         QCOMPARE(well->frameShape(), QFrame::Box);
@@ -243,14 +246,15 @@ void tst_MainWindow::previewPixels()
     QCOMPARE(w.orientation(), short(horizontal ? 1 : -1));
     QCOMPARE(w.effect(), short(mirrored ? 1 : -1));
     QCOMPARE(f.paintCount(), before + int(horizontal) + int(!mirrored));
-    QCOMPARE(f.previewMismatches(), 0);
+    QVERIFY2(f.previewMismatches() == 0, qPrintable(f.lastMismatch));
     // The same on screen: the window's own rendering of its surface and shapes.
     const QImage shown = w.surface()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const QImage expected = f.expectedPreview();
+    const oracle::PreviewOracle &expected = f.expectedPreview();
     const QRect inner = w.previewPixelRect().adjusted(3, 3, -3, -3);
     for (int y = inner.top(); y <= inner.bottom(); y += 7)
         for (int x = inner.left(); x <= inner.right(); x += 5)
-            QCOMPARE(QColor(shown.pixel(x, y)), QColor(expected.pixel(x, y)));
+            QVERIFY2(expected.at(x, y).accepts(shown.pixel(x, y), f.background()),
+                     qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
     // The frame is black, three pixels wide.
     const QRect outer = w.previewPixelRect();
     for (int i = 0; i < 3; ++i)
@@ -268,6 +272,41 @@ void tst_MainWindow::startBlendBandColours()
     QCOMPARE(QColor(image.pixel(x, 95)), QColor(153, 109, 19));
     QCOMPARE(QColor(image.pixel(x, 144)), QColor(254, 253, 99));
     QCOMPARE(QColor(image.pixel(x, 191)), QColor(158, 116, 23));
+}
+
+void tst_MainWindow::nothingLeftAroundThePreview_data()
+{
+    // Option buttons clicked one after the other: 0 vertical, 1 horizontal, 2 linear, 3 mirrored.
+    QTest::addColumn<QList<int>>("clicks");
+    QTest::newRow("vertical: linear, mirrored") << QList<int> {2, 3};
+    QTest::newRow("horizontal: mirrored, linear, mirrored") << QList<int> {1, 2, 3};
+    QTest::newRow("linear: vertical, horizontal, vertical") << QList<int> {2, 1, 0, 1, 0};
+    QTest::newRow("mirrored: horizontal, vertical") << QList<int> {1, 0};
+    QTest::newRow("every case in turn") << QList<int> {2, 1, 3, 0, 2, 3, 1, 2, 0};
+}
+
+// The last band of a linear blend reaches beyond the preview's rectangle: whatever the blend and
+// whichever came before it, nothing of it shows outside the frame, only the window's background.
+void tst_MainWindow::nothingLeftAroundThePreview()
+{
+    QFETCH(QList<int>, clicks);
+    AppFixture f;
+    QVERIFY(f.start());
+    FrmBlend &w = *f.window;
+    QRadioButton *const options[4]
+        = {w.verticalOption(), w.horizontalOption(), w.linearOption(), w.mirroredOption()};
+    // The preview's rectangle: 2895 / 15 = 193 to 5685 / 15 = 379 across, 1245 / 15 = 83 to
+    // 3090 / 15 = 206 down.
+    const QRect preview(QPoint(193, 83), QPoint(378, 205));
+    for (int click : clicks) {
+        QTest::mouseClick(options[click], Qt::LeftButton);
+        const QString blend
+            = QStringLiteral("orientation %1, effect %2: ").arg(w.orientation()).arg(w.effect());
+        QString first;
+        QVERIFY2(strayPixelsAround(f.surfaceImage(), preview, 4, f.background(), &first) == 0,
+                 qPrintable(blend + first));
+        QVERIFY2(f.previewMismatches() == 0, qPrintable(blend + f.lastMismatch));
+    }
 }
 
 void tst_MainWindow::optionAlreadySelectedChangesNothing()

@@ -1,9 +1,12 @@
 // A long seeded session of random user actions on the real main window: typing anything into
 // the channel boxes, editing keys, pastes, scroll-bar clicks and drags, wells, Top and Bot, the
-// option buttons, the favourites, Reverse, Randomize and Copy. After every action the window is
-// checked against a model of what that action must do, and against the invariants that hold
-// always (texts follow their scroll bars, the preview shows the scroll bars' blend, the handlers
-// do not nest deeply, the window stays shown and active).
+// option buttons, the favourites, Reverse, Randomize and Copy, the mini window and back, the
+// sample window with resizes and Close, the Help and About boxes closed with Enter or Escape,
+// and Alt with the access letters and with other keys. After every action the window is checked
+// against a model of what that action must do, and against the invariants that hold always
+// (texts follow their scroll bars, the preview shows the scroll bars' blend, the handlers do not
+// nest deeply, the window stays shown and active). The model reads texts and paints blends by
+// its own rules (RandomUse.h, BlendOracle.h), not with the program's code.
 //
 // TINTWAVE_SEED (decimal or 0x hex) and TINTWAVE_ACTIONS change the seed and the length of the
 // session; TINTWAVE_SHRINK_SECONDS the time allowed for cutting a failing session down. A failure
@@ -12,6 +15,7 @@
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
@@ -19,15 +23,17 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionSlider>
+#include <QTimer>
+#include <qpa/qwindowsysteminterface.h>
 
 #include <cmath>
 #include <map>
 
 #include "AppFixture.h"
 #include "ChannelText.h"
-#include "CodeLine.h"
+#include "MiniWindow.h"
 #include "RandomUse.h"
-#include "Rounding.h"
+#include "SampleWindow.h"
 #include "ShapeWidget.h"
 #include "WellLabel.h"
 
@@ -43,6 +49,9 @@ constexpr int DefaultShrinkSeconds = 60;
 // The pixel comparison of the whole preview runs after every command and every drag, and at
 // least this often otherwise.
 constexpr int PreviewEvery = 16;
+// Logical pixels around the preview that those comparisons take in: where a band that reaches
+// beyond the frame would stay behind.
+constexpr int PreviewMargin = 4;
 // One action changes each of the twelve channel controls at most once, and the text box
 // being edited at most twice more (its correction, then the rewrite by Blend).
 constexpr int ChangeBound = 12 + 2;
@@ -72,10 +81,18 @@ const QRegularExpression &numberRule()
     return rule;
 }
 
-int expectedRound(double x)
+// The rounding rule written out: the nearest whole number, an exact half to the even one. For the
+// products r * 255 of Randomize, in floating point as the program forms them; the steps below are
+// exact for such numbers.
+int nearestEven(double x)
 {
-    // The rounding rule (nearest, halves to even) in the default floating-point mode.
-    return int(std::nearbyint(x));
+    const double whole = std::floor(x);
+    const double rest = x - whole;
+    if (rest < 0.5)
+        return int(whole);
+    if (rest > 0.5)
+        return int(whole) + 1;
+    return std::fmod(whole, 2.0) == 0 ? int(whole) : int(whole) + 1;
 }
 
 QStyleOptionSlider sliderOption(const QScrollBar *bar)
@@ -137,6 +154,7 @@ struct Expectation
     int messages = 0;
     QLineEdit *wholeSelected = nullptr; // its whole text must be selected
     QLineEdit *noSelection = nullptr; // it must have no selection
+    QWidget *focusMust = nullptr; // the focus must end here, however it went
     bool activation = false; // the window was hidden and shown again
 };
 
@@ -199,6 +217,14 @@ QString kindName(Kind k)
         return QStringLiteral("randomize");
     case Kind::Copy:
         return QStringLiteral("copy");
+    case Kind::Hide:
+        return QStringLiteral("hide");
+    case Kind::Sample:
+        return QStringLiteral("sample");
+    case Kind::Message:
+        return QStringLiteral("message");
+    case Kind::Alt:
+        return QStringLiteral("alt");
     }
     return QStringLiteral("?");
 }
@@ -313,6 +339,87 @@ private:
         settle();
     }
 
+    // Presses a button: a click, or its access letter with Alt when the action came that way.
+    void press(QAbstractButton *button)
+    {
+        if (!m_viaAlt) {
+            QTest::mouseClick(button, Qt::LeftButton);
+            settle();
+            return;
+        }
+        QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : &w();
+        QTest::keyClick(target, Qt::Key(m_altKey), Qt::AltModifier);
+        // An access letter presses the button and lets it go a moment later.
+        if (!QTest::qWaitFor([button] { return !button->isDown(); }, 2000))
+            fail(QStringLiteral("access letter"),
+                 QStringLiteral("%1 still down after Alt+%2")
+                     .arg(button->objectName())
+                     .arg(QChar(char16_t(m_altKey))));
+        settle();
+    }
+
+    // The main window was hidden and shown again: its activation handling selects the top box
+    // and puts the focus into Rnum(0), whole text selected; showing it may repaint once.
+    void expectActivation(Expectation &e)
+    {
+        m_selected = 0;
+        e.activation = true;
+        e.paintLo = 0;
+        e.paintHi = 1;
+        e.focusKnown = false;
+        e.focusMust = w().textBox(0, 0);
+        e.wholeSelected = w().textBox(0, 0);
+    }
+
+    // The channels as the texts stand (the secondary windows paint from the texts).
+    static oracle::Channels channelsOf(const std::array<QString, 6> &texts)
+    {
+        oracle::Channels c;
+        for (std::size_t i = 0; i < 6; ++i)
+            c[i] = readTyped(texts[i]).value();
+        return c;
+    }
+
+    struct SeenBox
+    {
+        bool found = false;
+        QString title;
+        QString text;
+        int buttons = 0;
+    };
+
+    // Runs `trigger` with the program's real message box, closed with `key` as soon as it is
+    // there; gives up after 5 s, closing whatever dialog is open.
+    SeenBox throughRealBox(int key, const std::function<void()> &trigger)
+    {
+        SeenBox seen;
+        w().setMessageBoxFunction(nullptr);
+        QElapsedTimer waited;
+        waited.start();
+        QTimer closer;
+        closer.setInterval(10);
+        QObject::connect(&closer, &QTimer::timeout, &closer, [&] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                seen = {true, box->windowTitle(), box->text(), int(box->buttons().size())};
+                QTest::keyClick(box, Qt::Key(key));
+                closer.stop();
+            } else if (waited.elapsed() > 5000) {
+                for (QWidget *top : QApplication::topLevelWidgets())
+                    if (auto *dialog = qobject_cast<QDialog *>(top); dialog && dialog->isVisible())
+                        dialog->reject();
+                closer.stop();
+            }
+        });
+        closer.start();
+        trigger();
+        closer.stop();
+        settle();
+        w().setMessageBoxFunction([this](const QString &title, const QString &text) {
+            f.messages.push_back({title, text});
+        });
+        return seen;
+    }
+
     // The scroll bars that change apply the selection rule one after the other: a bar of a
     // box other than the last one that switched the selection selects its box.
     void applyChanges(Expectation &e)
@@ -331,51 +438,40 @@ private:
     // What a user edit of box i into `text` must lead to.
     void expectEdit(int i, const QString &text, const Snapshot &before, Expectation &e)
     {
-        const ChannelNumber n = parseChannelText(text.toStdString());
+        const TypedText n = readTyped(text);
+        // The model's reader and its pattern must agree with each other.
         const bool rule = numberRule().match(text).hasMatch();
-        if ((n.kind == ChannelNumber::Empty) != text.isEmpty()
-            || (n.kind == ChannelNumber::Number) != rule) {
+        if ((n.kind == TypedText::Number) != rule)
             fail(QStringLiteral("number rule"),
-                 QStringLiteral("%1 read as kind %2, but the rule says %3")
+                 QStringLiteral("the model reads %1 as kind %2, its pattern says %3")
                      .arg(literal(text))
                      .arg(int(n.kind))
-                     .arg(text.isEmpty() ? "empty"
-                              : rule     ? "number"
-                                         : "not a number"));
-        }
+                     .arg(rule ? "number" : "not a number"));
         const int old = before.values[std::size_t(i)];
         int value = 0;
         QString result = QStringLiteral("0");
         switch (n.kind) {
-        case ChannelNumber::Empty:
+        case TypedText::Empty:
             e.wholeSelected = box(i);
             if (m_stats)
                 ++m_stats->emptied;
             break;
-        case ChannelNumber::Invalid:
+        case TypedText::NotANumber:
             e.messages = 1;
             e.activation = true;
             if (m_stats)
                 ++m_stats->invalidEntries;
             break;
-        case ChannelNumber::Number:
-            if (n.value < 0) {
-                value = 0;
+        case TypedText::Number:
+            value = n.channel();
+            if (n.value() < oracle::Rational(0)) {
                 if (m_stats)
                     ++m_stats->clamped;
-            } else if (n.value > 255) {
-                value = 255;
+            } else if (n.value() > oracle::Rational(255)) {
                 result = QStringLiteral("255");
                 if (m_stats)
                     ++m_stats->clamped;
             } else {
-                value = expectedRound(n.value);
-                if (roundHalfEven(n.value) != value)
-                    fail(QStringLiteral("rounding"),
-                         QStringLiteral("roundHalfEven(%1) is %2, nearest-even is %3")
-                             .arg(n.value, 0, 'g', 17)
-                             .arg(roundHalfEven(n.value))
-                             .arg(value));
                 result = value != old ? QString::number(value) : text;
             }
             break;
@@ -410,11 +506,24 @@ private:
         }
     }
 
-    void run(const Action &a)
+    void run(const Action &given)
     {
         FrmBlend &w = this->w();
         if (m_stats)
-            ++m_stats->kinds[kindName(a.kind)];
+            ++m_stats->kinds[kindName(given.kind)];
+        // An access letter runs its command as a click would, pressed through the keyboard.
+        Action a = given;
+        m_viaAlt = false;
+        if (given.kind == Kind::Alt) {
+            if (const AccessLetter *letter = accessLetter(given.number)) {
+                a.kind = letter->kind;
+                a.target = letter->target;
+                a.number = 0;
+                a.sizes.clear();
+                m_viaAlt = true;
+                m_altKey = given.number;
+            }
+        }
         m_edits.clear();
         m_barChanges.clear();
         m_trail.clear();
@@ -668,7 +777,7 @@ private:
             settle();
             for (int c = 0; c < 3; ++c)
                 e.values[std::size_t(b * 3 + c)]
-                    = WellApplied[std::size_t(a.target)][std::size_t(c)];
+                    = ExpectedWells[std::size_t(a.target)].applied[std::size_t(c)];
             expectCommandChanges({b * 3, b * 3 + 1, b * 3 + 2});
             e.paintLo = e.paintHi = 1;
             applyChanges(e);
@@ -677,8 +786,7 @@ private:
         case Kind::Top:
         case Kind::Bot: {
             const int k = a.kind == Kind::Top ? 0 : 1;
-            QTest::mouseClick(k == 0 ? w.topButton() : w.bottomButton(), Qt::LeftButton);
-            settle();
+            press(k == 0 ? w.topButton() : w.bottomButton());
             m_selected = k;
             e.moveFocus(k == 0 ? static_cast<QWidget *>(w.topButton()) : w.bottomButton());
             e.moveFocus(box(k * 3));
@@ -689,8 +797,7 @@ private:
             QRadioButton *const options[4]
                 = {w.verticalOption(), w.horizontalOption(), w.linearOption(), w.mirroredOption()};
             QRadioButton *option = options[a.target];
-            QTest::mouseClick(option, Qt::LeftButton);
-            settle();
+            press(option);
             const short setting = (a.target == 0 || a.target == 2) ? -1 : 1;
             short &slot = a.target < 2 ? e.orientation : e.effect;
             e.paintLo = e.paintHi = slot != setting ? 1 : 0;
@@ -699,7 +806,7 @@ private:
             break;
         }
         case Kind::Favorite: {
-            const FavoriteBlend &fav = FavoriteBlends[std::size_t(a.target)];
+            const ExpectedFavorite &fav = ExpectedFavorites[std::size_t(a.target)];
             w.favoriteAction(std::size_t(a.target))->trigger();
             settle();
             e.values = fav.channels;
@@ -711,8 +818,7 @@ private:
             break;
         }
         case Kind::Reverse: {
-            QTest::mouseClick(w.reverseButton(), Qt::LeftButton);
-            settle();
+            press(w.reverseButton());
             for (int c = 0; c < 3; ++c)
                 std::swap(e.values[std::size_t(c)], e.values[std::size_t(3 + c)]);
             expectCommandChanges({0, 3, 1, 4, 2, 5});
@@ -723,8 +829,7 @@ private:
         }
         case Kind::Randomize: {
             m_random->draws = a.draws;
-            QTest::mouseClick(w.randomButton(), Qt::LeftButton);
-            settle();
+            press(w.randomButton());
             if (m_random->taken != 6 || m_random->reseeds != 1)
                 fail(QStringLiteral("randomize"),
                      QStringLiteral("%1 numbers drawn and %2 reseeds in one click")
@@ -732,7 +837,7 @@ private:
                          .arg(m_random->reseeds));
             for (int i = 0; i < 6; ++i)
                 e.values[std::size_t(i)]
-                    = std::clamp(expectedRound(a.draws[std::size_t(i)] * 255.0), 0, 255);
+                    = std::clamp(nearestEven(a.draws[std::size_t(i)] * 255.0), 0, 255);
             expectCommandChanges({0, 1, 2, 3, 4, 5});
             e.paintLo = e.paintHi = 1;
             e.moveFocus(w.randomButton());
@@ -747,6 +852,136 @@ private:
                 ++m_stats->copies;
             break;
         }
+        case Kind::Hide: {
+            // The mini window is painted once, from the texts as they stand.
+            const oracle::Channels channels = channelsOf(before.texts);
+            press(w.hideButton());
+            QPointer<MiniWindow> mini = w.miniWindow();
+            if (w.isVisible() || !mini || !mini->isVisible())
+                return void(fail(QStringLiteral("mini window"),
+                                 QStringLiteral("after Hide the main window is %1, the mini "
+                                                "window %2")
+                                     .arg(w.isVisible() ? "shown" : "hidden",
+                                          !mini                   ? "missing"
+                                              : mini->isVisible() ? "shown"
+                                                                  : "hidden")));
+            QString why;
+            if (formMismatches(mini->surface(), channels, before.orientation, before.effect, &why)
+                != 0)
+                fail(QStringLiteral("mini window"), why);
+            if (a.number == 0)
+                QTest::mouseClick(mini->returnButton(), Qt::LeftButton);
+            else
+                QWindowSystemInterface::handleCloseEvent<
+                    QWindowSystemInterface::SynchronousDelivery>(mini->windowHandle());
+            settle();
+            if (!QTest::qWaitFor([&] { return mini.isNull(); }, 2000))
+                fail(QStringLiteral("mini window"),
+                     QStringLiteral("still loaded after leaving it"));
+            expectActivation(e);
+            break;
+        }
+        case Kind::Sample: {
+            // The sample window paints on every resize from the texts and the option buttons.
+            const oracle::Channels channels = channelsOf(before.texts);
+            press(w.sampleButton());
+            QPointer<SampleWindow> sample = w.sampleWindow();
+            if (w.isVisible() || !sample || !sample->isVisible())
+                return void(fail(QStringLiteral("sample window"),
+                                 QStringLiteral("after Sample the main window is %1, the sample "
+                                                "window %2")
+                                     .arg(w.isVisible() ? "shown" : "hidden",
+                                          !sample                   ? "missing"
+                                              : sample->isVisible() ? "shown"
+                                                                    : "hidden")));
+            QString why;
+            if (formMismatches(sample->surface(), channels, before.orientation, before.effect, &why)
+                != 0)
+                fail(QStringLiteral("sample window"), QStringLiteral("as opened: ") + why);
+            for (const QSize &size : a.sizes) {
+                const QImage earlier = sample->surface()->image().copy();
+                const QSize was = sample->surface()->size();
+                QSignalSpy repaints(sample, &SampleWindow::blendPainted);
+                sample->resize(size);
+                settle();
+                if (sample->surface()->size() != was
+                    && !QTest::qWaitFor([&] { return repaints.count() > 0; }, 2000))
+                    fail(QStringLiteral("sample window"),
+                         QStringLiteral("not repainted after a resize to %1 x %2")
+                             .arg(size.width())
+                             .arg(size.height()));
+                if (formMismatches(sample->surface(), channels, before.orientation, before.effect,
+                                   &why, earlier)
+                    != 0)
+                    fail(QStringLiteral("sample window"),
+                         QStringLiteral("at %1 x %2: ")
+                                 .arg(sample->surface()->width())
+                                 .arg(sample->surface()->height())
+                             + why);
+            }
+            if (a.number == 0) {
+                sample->closeAction()->trigger();
+            } else {
+                QApplication::setActiveWindow(sample);
+                QTest::keyClick(sample, Qt::Key_C, Qt::AltModifier);
+            }
+            settle();
+            if (!QTest::qWaitFor([&] { return sample.isNull(); }, 2000))
+                fail(QStringLiteral("sample window"), QStringLiteral("still loaded after Close"));
+            expectActivation(e);
+            break;
+        }
+        case Kind::Message: {
+            static const char *const titles[3]
+                = {"Copy The Code!", "General Information", "About..."};
+            // The first line of each text, as typed from the texts the program must show.
+            static const char *const firstLines[3]
+                = {"USING THIS TINTWAVE UTILITY COULDN'T BE EASIER!\n",
+                   ("You can alter the RGB values using the textbox next to the label, the color "
+                    "well presets, or the horizontal scrollbars.\n"),
+                   "Tintwave Utility ver. 1.0.\n"};
+            QAction *const items[3]
+                = {w.copyTheCodeAction(), w.generalInformationAction(), w.aboutAction()};
+            const SeenBox seen = throughRealBox(a.number ? Qt::Key_Escape : Qt::Key_Return, [&] {
+                if (m_viaAlt)
+                    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget()
+                                                                : static_cast<QWidget *>(&w),
+                                    Qt::Key(m_altKey), Qt::AltModifier);
+                else
+                    items[a.target]->trigger();
+            });
+            if (!seen.found)
+                return void(fail(QStringLiteral("message"),
+                                 QStringLiteral("no message box came up for %1")
+                                     .arg(QLatin1String(MessageNames[a.target]))));
+            if (seen.title != QLatin1String(titles[a.target])
+                || !seen.text.startsWith(QLatin1String(firstLines[a.target]))
+                || seen.text.contains(QLatin1Char('\r')) || seen.buttons != 1)
+                fail(QStringLiteral("message"),
+                     QStringLiteral("%1 showed %2 titled %3 with %4 buttons")
+                         .arg(QLatin1String(MessageNames[a.target]), literal(seen.text.left(60)),
+                              literal(seen.title))
+                         .arg(seen.buttons));
+            expectActivation(e);
+            break;
+        }
+        case Kind::Alt: {
+            // No access letter: the key does nothing at all, and types nothing into a box.
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget()
+                                                        : static_cast<QWidget *>(&w),
+                            Qt::Key(a.number), Qt::AltModifier);
+            settle();
+            break;
+        }
+        }
+        if (m_viaAlt && !e.activation) {
+            // Pressed through its access letter, a button may or may not take the focus on the
+            // way; where the command puts the focus into a channel box, it must end there.
+            // A box that had the focus already keeps it without a new GotFocus, so its text is
+            // selected only where the focus came into it (checked for every move anyway).
+            e.focusMust = qobject_cast<QLineEdit *>(e.focus) ? e.focus : nullptr;
+            e.focusKnown = false;
+            e.wholeSelected = nullptr;
         }
 
         e.focusKnown = e.focusKnown && m_check.isEmpty();
@@ -757,7 +992,7 @@ private:
                 || e.activation || m_sincePreview >= PreviewEvery)) {
             QElapsedTimer clock;
             clock.start();
-            const int bad = f.previewMismatches();
+            const int bad = f.previewMismatches(PreviewMargin);
             if (m_stats) {
                 ++m_stats->previewChecks;
                 m_stats->previewMs += clock.elapsed();
@@ -766,7 +1001,7 @@ private:
             if (bad != 0)
                 fail(QStringLiteral("preview"),
                      QStringLiteral("%1 preview pixels differ from the blend of %2 %3 %4 / %5 %6 "
-                                    "%7, orientation %8, effect %9")
+                                    "%7, orientation %8, effect %9; first %10")
                          .arg(bad)
                          .arg(e.values[0])
                          .arg(e.values[1])
@@ -775,7 +1010,8 @@ private:
                          .arg(e.values[4])
                          .arg(e.values[5])
                          .arg(w.orientation())
-                         .arg(w.effect()));
+                         .arg(w.effect())
+                         .arg(f.lastMismatch));
         }
         if (m_check.isEmpty() && m_extra) {
             const QString why = m_extra(w);
@@ -889,9 +1125,9 @@ private:
                          .arg(literal(expected))
                          .arg(painted));
             // Always: a number whose rounded value is the scroll bar's.
-            const ChannelNumber n = parseChannelText(text.toStdString());
-            if (n.kind != ChannelNumber::Number || n.value < 0 || n.value > 255
-                || roundHalfEven(n.value) != value || expectedRound(n.value) != value)
+            const TypedText n = readTyped(text);
+            if (n.kind != TypedText::Number || n.value() < oracle::Rational(0)
+                || n.value() > oracle::Rational(255) || n.channel() != value)
                 fail(QStringLiteral("text over value"),
                      QStringLiteral("%1 holds %2 over %3")
                          .arg(BoxNames[i], literal(text))
@@ -1016,6 +1252,10 @@ private:
                      QStringLiteral("from %1 the focus went %2, expected %3")
                          .arg(nameOf(m_focusAtStart), literal(went), literal(due)));
         }
+        if (e.focusMust && now.focus != e.focusMust)
+            fail(QStringLiteral("focus"),
+                 QStringLiteral("focus in %1, expected %2")
+                     .arg(nameOf(now.focus), nameOf(e.focusMust)));
         // Every focus move into a channel box leaves its whole text selected, wells included:
         // the texts a well writes after the scroll bars moved the focus come out selected.
         const bool gained
@@ -1071,13 +1311,9 @@ private:
         const auto texts = w.channelTexts();
         for (int i = 0; i < 6; ++i) {
             const QString &text = texts[std::size_t(i)];
-            const QString written = QString::fromStdString(formatCodeText(text.toStdString()));
-            const ChannelNumber n = parseChannelText(text.toStdString());
-            bool ok = false;
-            const double back = parts[i].trimmed().toDouble(&ok);
-            if (parts[i] != written || !channelNumber.match(parts[i]).hasMatch() || !ok
-                || n.kind != ChannelNumber::Number || back != n.value
-                || expectedRound(back) != bar(i)->value())
+            const TypedText n = readTyped(text);
+            if (n.kind != TypedText::Number || parts[i] != n.lineNumber()
+                || !channelNumber.match(parts[i]).hasMatch() || n.channel() != bar(i)->value())
                 return void(fail(QStringLiteral("copy"),
                                  QStringLiteral("%1 holds %2 (channel %3) and the line has %4")
                                      .arg(BoxNames[i], literal(text))
@@ -1108,6 +1344,8 @@ private:
     int m_last = 0;
     int m_sincePreview = 0;
     QPoint m_pendingRelease;
+    bool m_viaAlt = false; // the action runs a command through its access letter
+    int m_altKey = 0;
     int m_thumbSpan = 1; // pixels the thumb can travel
     QString m_check;
     QString m_message;
@@ -1237,6 +1475,8 @@ private Q_SLOTS:
     void initTestCase() { previousHandler = qInstallMessageHandler(quietPlatformNoise); }
     void numberRuleAgreesWithTheReader_data();
     void numberRuleAgreesWithTheReader();
+    void modelReadsAndWritesNumbers_data();
+    void modelReadsAndWritesNumbers();
     void sessionReplaysTheSameWay();
     void shrinkingCutsAFaultToItsFewActions();
     void randomSession();
@@ -1244,7 +1484,8 @@ private Q_SLOTS:
 
 void tst_RandomUse::numberRuleAgreesWithTheReader_data()
 {
-    // The session's own number rule is the oracle for edits; make sure it says what it should.
+    // The session's own number rule and reader are the judges of edits; make sure they say what
+    // they should, and that the program's reader agrees.
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("number");
     QTest::newRow("digits") << "255" << true;
@@ -1273,7 +1514,43 @@ void tst_RandomUse::numberRuleAgreesWithTheReader()
     QFETCH(QString, text);
     QFETCH(bool, number);
     QCOMPARE(numberRule().match(text).hasMatch(), number);
+    QCOMPARE(readTyped(text).kind == TypedText::Number, number);
     QCOMPARE(parseChannelText(text.toStdString()).kind == ChannelNumber::Number, number);
+}
+
+void tst_RandomUse::modelReadsAndWritesNumbers_data()
+{
+    // The model's reading of a text: the channel it gives and its number in the code line.
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("channel");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("plain") << "130" << 130 << " 130";
+    QTest::newRow("leading zeros") << "007" << 7 << " 7";
+    QTest::newRow("blank before") << " 7" << 7 << " 7";
+    QTest::newRow("fraction kept") << "7.4" << 7 << " 7.4";
+    QTest::newRow("point first") << ".5" << 0 << " 0.5";
+    QTest::newRow("trailing zero") << ".50" << 0 << " 0.5";
+    QTest::newRow("bare point") << "7." << 7 << " 7";
+    QTest::newRow("2.5 to even") << "2.5" << 2 << " 2.5";
+    QTest::newRow("3.5 to even") << "3.5" << 4 << " 3.5";
+    QTest::newRow("1.5 to even") << "1.5" << 2 << " 1.5";
+    QTest::newRow("7.6") << "7.6" << 8 << " 7.6";
+    QTest::newRow("minus zero") << "-0" << 0 << " 0";
+    QTest::newRow("zero point zero") << "0.0" << 0 << " 0";
+    QTest::newRow("plus") << "+5" << 5 << " 5";
+    QTest::newRow("above 255") << "300" << 255 << " 300";
+    QTest::newRow("below 0") << "-5" << 0 << "-5";
+}
+
+void tst_RandomUse::modelReadsAndWritesNumbers()
+{
+    QFETCH(QString, text);
+    QFETCH(int, channel);
+    QFETCH(QString, line);
+    const TypedText t = readTyped(text);
+    QCOMPARE(int(t.kind), int(TypedText::Number));
+    QCOMPARE(t.channel(), channel);
+    QCOMPARE(t.lineNumber(), line);
 }
 
 void tst_RandomUse::sessionReplaysTheSameWay()
@@ -1317,9 +1594,10 @@ void tst_RandomUse::sessionReplaysTheSameWay()
 void tst_RandomUse::shrinkingCutsAFaultToItsFewActions()
 {
     // A fault planted in the checks: it shows once the blend is horizontal and linear while the
-    // bottom box is selected, which takes at least three actions (no favourite is horizontal
-    // and linear). The random session finds it; shrinking must cut it to a list in which every
-    // action is needed.
+    // bottom box is selected, which takes at least two actions (no favourite is horizontal and
+    // linear, and one option click changes one setting; a favourite that moves the bottom box's
+    // scroll bars selects that box on the way). The random session finds it; shrinking must cut
+    // it to a list in which every action is needed.
     const ExtraCheck planted = [](const FrmBlend &w) {
         return w.orientation() == 1 && w.effect() == -1 && w.selectedBox() == 1
             ? QStringLiteral("planted fault")
@@ -1343,7 +1621,7 @@ void tst_RandomUse::shrinkingCutsAFaultToItsFewActions()
                              .arg(replays)
                              .arg(clock.elapsed());
     printActions(shrunk);
-    QVERIFY(shrunk.size() >= 3);
+    QVERIFY(shrunk.size() >= 2);
     QVERIFY(shrunk.size() <= 6);
     const Outcome again = replay(shrunk, planted);
     QVERIFY(again.failedAt.has_value());

@@ -1,5 +1,6 @@
 // The mini and sample windows, and the Help and About messages, on the real windows.
 #include <QAction>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -13,26 +14,14 @@
 #include <vector>
 
 #include "AppFixture.h"
-#include "MessageTexts.h"
 #include "MiniWindow.h"
 #include "SampleWindow.h"
 #include "ShapeWidget.h"
-#include "Tintwave.h"
 
 using namespace tintwave;
 using namespace tintwave::testing;
 
 namespace {
-
-// What the form routine paints on a surface of this size for the main window's blend.
-QImage expectedForm(const QImage &like, const std::array<int, 6> &v, int orientation, int effect)
-{
-    QImage image(like.size(), QImage::Format_RGB32);
-    image.setDevicePixelRatio(like.devicePixelRatio());
-    image.fill(QColor(1, 2, 3));
-    Tintwave(image, 96 / 1440.0, v[0], v[1], v[2], v[3], v[4], v[5], orientation, effect);
-    return image;
-}
 
 // The user's close command, as the window system delivers it.
 void closeFromWindowManager(QWidget *window)
@@ -41,13 +30,28 @@ void closeFromWindowManager(QWidget *window)
         window->windowHandle());
 }
 
-int differingPixels(const QImage &a, const QImage &b, const QRect &area)
+const QString cr2 = "\r\r";
+
+// The general information, paragraph by paragraph, each pair two carriage returns apart.
+QString generalInformation()
 {
-    int bad = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            bad += a.pixel(x, y) != b.pixel(x, y);
-    return bad;
+    return QString("You can alter the RGB values using the textbox next to the label, the "
+                   "color well presets, or the horizontal scrollbars."
+                   + cr2
+                   + "Manipulate the color box highlight  using the TOP & BOT(bottom) buttons "
+                     "located to the right of the color well presets."
+                   + cr2
+                   + "The BLEND & EFFECT option buttons control the layout of the blend as it "
+                     "will appear on your form."
+                   + cr2
+                   + "The REVERSE button switches the color box values from one to the other. "
+                     "This button is useful with mirrored blends."
+                   + cr2 + "The RANDOMIZE button selects random colors for the color boxes." + cr2
+                   + "The HIDE button uses the current blend layout as the backcolor of the "
+                     "utility's 'mini form' view."
+                   + cr2
+                   + "The SAMPLE button uses the current blend layout and allows the user to "
+                     "resize a form and see the results of the blend immediately.");
 }
 
 // A non-negative fraction num/den rounded to the nearest whole number, halves to even; *half
@@ -101,6 +105,9 @@ private Q_SLOTS:
     void miniWindowCloseBoxReturns();
     void sampleWindowOpensPaintedAndResizes();
     void sampleWindowReopensAtStoredSize();
+    void sampleWindowFollowsEveryResize_data();
+    void sampleWindowFollowsEveryResize();
+    void secondaryWindowsPaintAStandingFraction();
     void standingFractionPaintsAsTheLineDoes_data();
     void standingFractionPaintsAsTheLineDoes();
     void messages_data();
@@ -124,10 +131,10 @@ void tst_Windows::miniWindowOpensPainted()
     QVERIFY(!(mini->windowFlags() & Qt::WindowMaximizeButtonHint));
     QCOMPARE(mini->minimumSize(), mini->maximumSize());
     QVERIFY(!mini->windowIcon().isNull());
-    const QImage image = mini->surface()->image();
-    const QImage expected = expectedForm(image, f.values(), -1, 1);
-    // Everything but the one-band strips the routine leaves alone at the bottom.
-    QCOMPARE(differingPixels(image, expected, QRect(0, 1, 116, 40)), 0);
+    // The whole surface: the strips the routine leaves alone at the top and bottom keep the
+    // window's background.
+    QString first;
+    QVERIFY2(formMismatches(mini->surface(), f.values(), -1, 1, &first) == 0, qPrintable(first));
     // Centred on the 1280 x 1024 test screen.
     QVERIFY(qAbs(mini->frameGeometry().center().x() - 640) <= 1);
     // Covered and uncovered: the retained painting is still there.
@@ -200,21 +207,16 @@ void tst_Windows::sampleWindowOpensPaintedAndResizes()
     QVERIFY(sample->resizeLabel()->font().bold());
     QCOMPARE(sample->resizeLabel()->font().pointSize(), 12);
     QVERIFY(!sample->resizeLabel()->autoFillBackground());
-    // Painted on opening (the pixels below show it), and on every resize from now on.
-    QSignalSpy samplePaints(sample, &SampleWindow::blendPainted);
-    QImage image = sample->surface()->image();
-    QCOMPARE(differingPixels(image, expectedForm(image, f.values(), 1, 1),
-                             image.rect().adjusted(0, 0, -1, 0)),
-             0);
+    // Painted on opening: the pixels below show it.
+    QString first;
+    QVERIFY2(formMismatches(sample->surface(), f.values(), 1, 1, &first) == 0, qPrintable(first));
 
-    const int painted = int(samplePaints.count());
+    QSignalSpy repaints(sample, &SampleWindow::blendPainted);
     sample->resize(500, 300);
     QTRY_COMPARE(sample->surface()->image().width(), sample->surface()->width());
-    QVERIFY(int(samplePaints.count()) > painted);
-    image = sample->surface()->image();
-    QCOMPARE(differingPixels(image, expectedForm(image, f.values(), 1, 1),
-                             image.rect().adjusted(0, 0, -1, 0)),
-             0);
+    QVERIFY(repaints.count() > 0);
+    QVERIFY2(formMismatches(sample->surface(), f.values(), 1, 1, &first) == 0, qPrintable(first));
+    const QImage image = sample->surface()->image();
     QCOMPARE(sample->resizeLabel()->pos(), QPoint(7, 6));
     // What it shows on screen is the retained painting.
     const QImage shown = sample->surface()->grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -249,6 +251,101 @@ void tst_Windows::sampleWindowReopensAtStoredSize()
     closeFromWindowManager(sample);
     QVERIFY(w.isVisible());
     QTRY_VERIFY(sample.isNull());
+}
+
+void tst_Windows::sampleWindowFollowsEveryResize_data()
+{
+    // The blend: a favourite, then optionally Linear; sizes the window takes one after another.
+    QTest::addColumn<int>("favorite");
+    QTest::addColumn<bool>("linear");
+    QTest::addColumn<QList<QSize>>("sizes");
+    const QList<QSize> sizes {{500, 300}, {320, 180}, {700, 90},  {150, 400},
+                              {12, 12},   {640, 480}, {238, 120}, {1001, 37}};
+    QTest::newRow("vertical mirrored") << 0 << false << sizes;
+    QTest::newRow("vertical linear") << 1 << false << sizes;
+    QTest::newRow("horizontal mirrored") << 2 << false << sizes;
+    QTest::newRow("horizontal linear") << 2 << true << sizes;
+}
+
+// Each resize paints the whole new area with the blend; the strips the routine leaves alone keep
+// what the window showed there before.
+void tst_Windows::sampleWindowFollowsEveryResize()
+{
+    QFETCH(int, favorite);
+    QFETCH(bool, linear);
+    QFETCH(QList<QSize>, sizes);
+    AppFixture f;
+    QVERIFY(f.start());
+    FrmBlend &w = *f.window;
+    w.favoriteAction(favorite)->trigger();
+    if (linear)
+        QTest::mouseClick(w.linearOption(), Qt::LeftButton);
+    const int orientation = w.orientation();
+    const int effect = w.effect();
+    QTest::mouseClick(w.sampleButton(), Qt::LeftButton);
+    QPointer<SampleWindow> sample = w.sampleWindow();
+    QVERIFY(sample);
+    QString first;
+    QVERIFY2(formMismatches(sample->surface(), f.values(), orientation, effect, &first) == 0,
+             qPrintable(first));
+    for (const QSize &size : sizes) {
+        const QImage earlier = sample->surface()->image().copy();
+        QSignalSpy repaints(sample, &SampleWindow::blendPainted);
+        sample->resize(size);
+        QTRY_VERIFY(repaints.count() > 0);
+        QCOMPARE(sample->surface()->image().size(), sample->surface()->size());
+        QVERIFY2(formMismatches(sample->surface(), f.values(), orientation, effect, &first, earlier)
+                     == 0,
+                 qPrintable(QStringLiteral("%1 x %2: ")
+                                .arg(sample->surface()->width())
+                                .arg(sample->surface()->height())
+                            + first));
+    }
+    sample->closeAction()->trigger();
+    QVERIFY(w.isVisible());
+    QCOMPARE(QApplication::activeWindow(), &w);
+    QCOMPARE(QApplication::focusWidget(), w.textBox(0, 0));
+    QTRY_VERIFY(sample.isNull());
+}
+
+// A text typed over a channel of equal value stays as typed (7.4 over 7); the secondary windows
+// paint from the texts, so their bands start from 7.4 as the copied line would.
+void tst_Windows::secondaryWindowsPaintAStandingFraction()
+{
+    AppFixture f;
+    QVERIFY(f.start());
+    FrmBlend &w = *f.window;
+    QTest::keyClicks(w.textBox(0, 0), "7");
+    QTest::keyClicks(w.textBox(0, 0), ".4");
+    QCOMPARE(w.textBox(0, 0)->text(), QString("7.4"));
+    QCOMPARE(w.scrollBar(0, 0)->value(), 7);
+    oracle::Channels fraction = oracle::channelsOf({7, 75, 0, 255, 255, 100});
+    fraction[0] = oracle::Rational(37, 5);
+    const oracle::Channels whole = oracle::channelsOf({7, 75, 0, 255, 255, 100});
+
+    QTest::mouseClick(w.hideButton(), Qt::LeftButton);
+    QPointer<MiniWindow> mini = w.miniWindow();
+    QVERIFY(mini);
+    QString first;
+    QVERIFY2(formMismatches(mini->surface(), fraction, -1, 1, &first) == 0, qPrintable(first));
+    // Painted from 7 instead, some bands would differ.
+    QVERIFY(formMismatches(mini->surface(), whole, -1, 1) > 0);
+    QTest::mouseClick(mini->returnButton(), Qt::LeftButton);
+    QTRY_VERIFY(mini.isNull());
+
+    // The main window came back and repainted: its texts show the scroll bars again.
+    QCOMPARE(w.textBox(0, 0)->text(), QString("7"));
+    QTest::keyClick(w.textBox(0, 0), Qt::Key_End);
+    QTest::keyClicks(w.textBox(0, 0), ".4");
+    QCOMPARE(w.textBox(0, 0)->text(), QString("7.4"));
+    QTest::mouseClick(w.sampleButton(), Qt::LeftButton);
+    QPointer<SampleWindow> sample = w.sampleWindow();
+    QVERIFY(sample);
+    QVERIFY2(formMismatches(sample->surface(), fraction, -1, 1, &first) == 0, qPrintable(first));
+    QVERIFY(formMismatches(sample->surface(), whole, -1, 1) > 0);
+    sample->closeAction()->trigger();
+    QTRY_VERIFY(sample.isNull());
+    QVERIFY(f.messages.empty());
 }
 
 void tst_Windows::standingFractionPaintsAsTheLineDoes_data()
@@ -305,7 +402,6 @@ void tst_Windows::messages_data()
     QTest::addColumn<QString>("menu");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("text");
-    const QString cr2 = "\r\r";
     QTest::newRow("copy the code")
         << "mnuHelp1"
         << "Copy The Code!"
@@ -320,26 +416,8 @@ void tst_Windows::messages_data()
                      "cursor in your code, and paste the code. The only coding you have to do "
                      "is change the 'FormName' in the call to match your form's Name Property."
                    + cr2 + "You must have the Shadekit.bas module loaded in your project.");
-    QTest::newRow("general information")
-        << "mnuHelp2"
-        << "General Information"
-        << QString("You can alter the RGB values using the textbox next to the label, the "
-                   "color well presets, or the horizontal scrollbars."
-                   + cr2
-                   + "Manipulate the color box highlight  using the TOP & BOT(bottom) buttons "
-                     "located to the right of the color well presets."
-                   + cr2
-                   + "The BLEND & EFFECT option buttons control the layout of the blend as it "
-                     "will appear on your form."
-                   + cr2
-                   + "The REVERSE button switches the color box values from one to the other. "
-                     "This button is useful with mirrored blends."
-                   + cr2 + "The RANDOMIZE button selects random colors for the color boxes." + cr2
-                   + "The HIDE button uses the current blend layout as the backcolor of the "
-                     "utility's 'mini form' view."
-                   + cr2
-                   + "The SAMPLE button uses the current blend layout and allows the user to "
-                     "resize a form and see the results of the blend immediately.");
+    QTest::newRow("general information") << "mnuHelp2"
+                                         << "General Information" << generalInformation();
     QTest::newRow("about") << "mnuAbout"
                            << "About..." << QString();
 }
@@ -383,23 +461,41 @@ void tst_Windows::messageBoxBreaksLinesAtCarriageReturns()
     f.window->setMessageBoxFunction(nullptr);
     QVERIFY(f.start());
     QString shown, title;
-    bool plain = false, noIcon = false, wraps = false;
+    bool found = false, plain = false, noIcon = false, wraps = false;
     int buttons = 0;
-    QTimer::singleShot(20, f.window.get(), [&] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        QVERIFY(box);
-        shown = box->text();
-        title = box->windowTitle();
-        plain = box->textFormat() == Qt::PlainText;
-        noIcon = box->icon() == QMessageBox::NoIcon;
-        buttons = int(box->buttons().size());
-        // Long paragraphs wrap inside a box of ordinary width.
-        wraps = box->findChild<QLabel *>("qt_msgbox_label")->wordWrap() && box->width() < 800;
-        QTest::keyClick(box, Qt::Key_Return);
+    // Looks for the box every 10 ms until it is there; gives up after 5 s, closing whatever
+    // dialog is open, so that the test cannot hang on a box it did not find.
+    QElapsedTimer waited;
+    waited.start();
+    QTimer closer;
+    closer.setInterval(10);
+    QObject::connect(&closer, &QTimer::timeout, &closer, [&] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            found = true;
+            shown = box->text();
+            title = box->windowTitle();
+            plain = box->textFormat() == Qt::PlainText;
+            noIcon = box->icon() == QMessageBox::NoIcon;
+            buttons = int(box->buttons().size());
+            // Long paragraphs wrap inside a box of ordinary width.
+            const auto *label = box->findChild<QLabel *>("qt_msgbox_label");
+            wraps = label && label->wordWrap() && box->width() < 800;
+            QTest::keyClick(box, Qt::Key_Return);
+            closer.stop();
+        } else if (waited.elapsed() > 5000) {
+            for (QWidget *top : QApplication::topLevelWidgets())
+                if (auto *dialog = qobject_cast<QDialog *>(top); dialog && dialog->isVisible())
+                    dialog->reject();
+            closer.stop();
+        }
     });
+    closer.start();
     f.window->showGeneralInformation();
+    closer.stop();
+    QVERIFY2(found, "no message box came up");
     QCOMPARE(title, QString("General Information"));
-    QCOMPARE(shown, forDisplay(generalInformationText().text));
+    // Shown with line feeds where the text has carriage returns, and nowhere else.
+    QCOMPARE(shown, QString(generalInformation()).replace('\r', '\n'));
     QCOMPARE(shown.count('\n'), 12);
     QVERIFY(shown.contains("highlight  using"));
     QVERIFY(plain);

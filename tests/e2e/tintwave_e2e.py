@@ -497,6 +497,19 @@ class Session:
 
 # ---- Main-window checks -----------------------------------------------------------------------
 
+def shows_selection(image, x0, y0, x1, y1):
+    """Whether the text box in the screen rectangle [x0, x1) x [y0, y1) shows a selection: a
+    run of coloured (highlight) pixels behind its text, well inside its frame, where an
+    unfocused box shows only white and its dark digits."""
+    inset = max(2, (y1 - y0) // 5)
+    coloured = 0
+    for y in range(y0 + inset, y1 - inset):
+        for x in range(x0 + inset, x1 - inset):
+            r, g, b = image.pixel(x, y)
+            coloured += max(r, g, b) - min(r, g, b) > 60
+    return coloured >= 3 * (y1 - y0 - 2 * inset)
+
+
 def main_client_origin(session):
     """Top-left corner of the client area below the menu bar, from the window's geometry, and
     the menu bar height."""
@@ -928,9 +941,14 @@ def scenario_typing(session):
     ox, oy, _ = main_client_origin(session)
     gx0, gy0, gx1, gy1 = px_rect(*GNUM0_TW)
     session.click(ox + (gx0 + gx1) // 2, oy + (gy0 + gy1) // 2)
-    time.sleep(0.2)
-    # An entry that is not a number: select all of top green and type a lone minus sign.
-    session.key("ctrl+a")
+    # An entry that is not a number: select all of top green and type a lone minus sign. The
+    # click's focus may take a moment to arrive: select all until the screen shows top green's
+    # whole text selected, then type.
+    def green_selected():
+        session.key("ctrl+a")
+        return shows_selection(session.screenshot(), ox + gx0, oy + gy0, ox + gx1, oy + gy1)
+    session.wait_for("the focus in top green, its whole text selected after Ctrl+A",
+                     green_selected, timeout=10, interval=0.2)
     session.type_text("-")
     oops = session.wait_for("a message box titled \"Oops...\"",
                             lambda: session.find_window(r"Oops\.\.\."), timeout=10)

@@ -1,4 +1,5 @@
 // The 48 colour wells: spot checks of both colour tables and the grid they stand in.
+#include "ExpectedTables.h"
 #include "WellTable.h"
 
 #include <QtTest>
@@ -6,6 +7,8 @@
 #include <cstdlib>
 
 using namespace tintwave;
+using tintwave::testing::ExpectedWells;
+using tintwave::testing::WellsApplyingWhatTheyShow;
 
 using Rgb = std::array<int, 3>;
 Q_DECLARE_METATYPE(Rgb)
@@ -17,6 +20,8 @@ class tst_WellTable : public QObject
 private slots:
     void colours_data();
     void colours();
+    void everyWell_data();
+    void everyWell();
     void wellsThatApplyWhatTheyShow();
     void otherWellsDifferByTwoToFortyEight();
     void position_data();
@@ -51,6 +56,27 @@ void tst_WellTable::colours()
     QCOMPARE(Wells[well].applied, applied);
 }
 
+// Both colours of every well, as typed into the tests' own table.
+void tst_WellTable::everyWell_data()
+{
+    QTest::addColumn<int>("well");
+    QTest::addColumn<Rgb>("shown");
+    QTest::addColumn<Rgb>("applied");
+    for (int k = 0; k < 48; ++k)
+        QTest::addRow("well %d", k)
+            << k << ExpectedWells[std::size_t(k)].shown << ExpectedWells[std::size_t(k)].applied;
+}
+
+void tst_WellTable::everyWell()
+{
+    QFETCH(int, well);
+    QFETCH(Rgb, shown);
+    QFETCH(Rgb, applied);
+    QCOMPARE(WellCount, 48);
+    QCOMPARE(Wells[well].shown, shown);
+    QCOMPARE(Wells[well].applied, applied);
+}
+
 void tst_WellTable::wellsThatApplyWhatTheyShow()
 {
     QList<int> same;
@@ -58,7 +84,7 @@ void tst_WellTable::wellsThatApplyWhatTheyShow()
         if (Wells[k].shown == Wells[k].applied)
             same << k;
     }
-    QCOMPARE(same, (QList<int> {7, 16, 17, 18, 19, 20, 21, 22, 41, 47}));
+    QCOMPARE(same, QList<int>(WellsApplyingWhatTheyShow.begin(), WellsApplyingWhatTheyShow.end()));
 }
 
 void tst_WellTable::otherWellsDifferByTwoToFortyEight()

@@ -1,9 +1,11 @@
 // The eight favourites, exactly as the Favorites menu offers them.
+#include "ExpectedTables.h"
 #include "FavoriteTable.h"
 
 #include <QtTest>
 
 using namespace tintwave;
+using namespace tintwave::testing;
 
 using Channels = std::array<int, 6>;
 Q_DECLARE_METATYPE(Channels)
@@ -26,22 +28,11 @@ void tst_Favorites::favorite_data()
     QTest::addColumn<int>("effect");
 
     // The first is the blend the window starts with.
-    QTest::newRow("1, the start blend")
-        << 0 << QByteArray("&1) Gold Bar") << Channels {130, 75, 0, 255, 255, 100} << -1 << 1;
-    QTest::newRow("2") << 1 << QByteArray("&2) Morning Ocean")
-                       << Channels {225, 114, 162, 95, 108, 233} << -1 << -1;
-    QTest::newRow("3") << 2 << QByteArray("&3) Rose Cylinder")
-                       << Channels {62, 0, 123, 245, 15, 122} << 1 << 1;
-    QTest::newRow("4") << 3 << QByteArray("&4) Sunset") << Channels {135, 0, 255, 255, 255, 163}
-                       << -1 << -1;
-    QTest::newRow("5") << 4 << QByteArray("&5) Green Meadow") << Channels {140, 255, 190, 0, 25, 25}
-                       << -1 << -1;
-    QTest::newRow("6") << 5 << QByteArray("&6) Citrus") << Channels {255, 128, 0, 255, 0, 255} << -1
-                       << -1;
-    QTest::newRow("7") << 6 << QByteArray("&7) Metal Bar") << Channels {50, 50, 50, 255, 255, 255}
-                       << -1 << 1;
-    QTest::newRow("8") << 7 << QByteArray("&8) Lemon Lime") << Channels {238, 253, 131, 79, 130, 19}
-                       << -1 << -1;
+    for (std::size_t i = 0; i < ExpectedFavorites.size(); ++i) {
+        const ExpectedFavorite &f = ExpectedFavorites[i];
+        QTest::newRow(f.caption) << int(i) << QByteArray(f.caption) << f.channels
+                                 << int(f.orientation) << int(f.effect);
+    }
 }
 
 void tst_Favorites::favorite()

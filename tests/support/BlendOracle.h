@@ -25,8 +25,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace tintwave::oracle {
@@ -566,8 +568,9 @@ public:
             return columns ? std::array {b.y0, b.y1} : std::array {b.x0, b.x1};
         };
         const auto across = acrossOf(boxes.front());
-        m_crossFrom = cutAt(across[0] * scale);
-        m_crossTo = cutAt(across[1] * scale);
+        const EdgeCut crossFrom = cutAt(across[0] * scale);
+        const EdgeCut crossTo = cutAt(across[1] * scale);
+        m_crossReadings = {readSpan(crossFrom, crossTo, true), readSpan(crossFrom, crossTo, false)};
 
         // For each reading, the last box that covers each pixel (-1: none).
         std::vector<int> last[2];
@@ -597,32 +600,64 @@ public:
             m_along[i] = e;
         }
         m_painted = true;
+        m_single.assign(m_along.size(), 0);
+        for (std::size_t i = 0; i < m_along.size(); ++i)
+            if (m_along[i].isSingle())
+                m_single[i] = m_along[i].single().argb();
+        const Int crossEnd = std::max(m_crossReadings[0].to, m_crossReadings[1].to);
+        m_cross.assign(std::size_t(std::max<Int>(crossEnd, 0)), 0);
+        for (std::size_t i = 0; i < m_cross.size(); ++i)
+            m_cross[i] = std::uint8_t(crossState(int(i)));
     }
 
     Expected at(int x, int y) const
     {
+        const int state = crossState(m_columns ? y : x);
         const int along = m_columns ? x : y;
-        const int cross = m_columns ? y : x;
-        if (!m_painted || along < 0 || along >= int(m_along.size()))
-            return Expected::unpaintedOnly();
-        bool inside = false;
-        bool outside = false;
-        for (bool hairBefore : {true, false}) {
-            const SpanPixels px = readSpan(m_crossFrom, m_crossTo, hairBefore);
-            (cross >= px.from && cross < px.to ? inside : outside) = true;
-        }
-        if (!inside)
+        if (state == 0 || along < 0 || along >= int(m_along.size()))
             return Expected::unpaintedOnly();
         Expected e = m_along[std::size_t(along)];
-        if (outside)
+        if (state == 1)
             e.addUnpainted();
         return e;
     }
 
+    // The same as at(x, y).accepts(pixel, before), without building the expectation.
+    bool accepts(int x, int y, std::uint32_t pixel, std::uint32_t before) const
+    {
+        const int along = m_columns ? x : y;
+        const int cross = m_columns ? y : x;
+        const int state
+            = cross >= 0 && cross < int(m_cross.size()) ? m_cross[std::size_t(cross)] : 0;
+        if (state == 0 || along < 0 || along >= int(m_along.size()))
+            return ((pixel ^ before) & 0xffffff) == 0;
+        if (state == 2 && m_single[std::size_t(along)] != 0)
+            return (pixel | 0xff000000u) == m_single[std::size_t(along)];
+        const Expected &e = m_along[std::size_t(along)];
+        if (((pixel ^ before) & 0xffffff) == 0 && (state == 1 || e.unpainted()))
+            return true;
+        return e.acceptsColour(Rgb::fromArgb(pixel));
+    }
+
 private:
+    // 0: outside the span across the bands, 1: on its edge (either), 2: inside.
+    int crossState(int cross) const
+    {
+        if (!m_painted)
+            return 0;
+        bool inside = false;
+        bool outside = false;
+        for (const SpanPixels &px : m_crossReadings)
+            (cross >= px.from && cross < px.to ? inside : outside) = true;
+        return inside ? (outside ? 1 : 2) : 0;
+    }
+
     std::vector<Expected> m_along;
-    EdgeCut m_crossFrom;
-    EdgeCut m_crossTo;
+    // Where a pixel along the bands allows exactly one colour, that colour as 0xffRRGGBB.
+    std::vector<std::uint32_t> m_single;
+    // crossState for the pixels across the bands, up to the far edge.
+    std::vector<std::uint8_t> m_cross;
+    std::array<SpanPixels, 2> m_crossReadings {};
     bool m_columns = true;
     bool m_painted = false;
 };
@@ -646,20 +681,36 @@ public:
 
         // Each edge read both ways where it lies on a pixel centre, the frame drawn in every
         // combination.
-        const auto edges = [](const Rational &e, std::vector<Int> &out) {
+        const auto edges = [](const Rational &e) {
             const EdgeCut c = cutAt(e);
-            out = {c.boundary};
+            std::vector<int> out {int(c.boundary)};
             if (c.exact)
-                out.push_back(c.boundary + 1);
+                out.push_back(int(c.boundary) + 1);
+            return out;
         };
-        edges(area.L * m_scale, m_left);
-        edges(area.R * m_scale, m_right);
-        edges(area.T * m_scale, m_top);
-        edges(area.B * m_scale, m_bottom);
         const Rational pen = Rational(3) * dpr;
-        m_pen = {std::max<Int>(1, pen.isHalf() ? pen.floor() : roundHalfEven(pen))};
+        std::vector<int> pens {
+            int(std::max<Int>(1, pen.isHalf() ? pen.floor() : roundHalfEven(pen)))};
         if (pen.isHalf())
-            m_pen.push_back(pen.floor() + 1);
+            pens.push_back(int(pen.floor()) + 1);
+        for (int l : edges(area.L * m_scale))
+            for (int r : edges(area.R * m_scale))
+                for (int t : edges(area.T * m_scale))
+                    for (int b : edges(area.B * m_scale))
+                        for (int p : pens)
+                            m_frames.push_back({l, t, r, b, p});
+        m_outerL = left();
+        m_outerT = top();
+        m_outerR = right();
+        m_outerB = bottom();
+        m_innerL = m_innerT = std::numeric_limits<int>::min();
+        m_innerR = m_innerB = std::numeric_limits<int>::max();
+        for (const Frame &f : m_frames) {
+            m_innerL = std::max(m_innerL, f.l + f.p);
+            m_innerT = std::max(m_innerT, f.t + f.p);
+            m_innerR = std::min(m_innerR, f.r - f.p);
+            m_innerB = std::min(m_innerB, f.b - f.p);
+        }
     }
     PreviewOracle(const std::array<int, 6> &channels, int orientation, int effect,
                   const Rational &dpr = Rational(1), int logicalDpi = 96)
@@ -669,35 +720,36 @@ public:
     // Any device pixel of the main window's surface.
     Expected at(int x, int y) const
     {
-        Expected e = m_raster.at(x, y);
-        int frameCases = 0;
-        int cases = 0;
-        for (Int l : m_left)
-            for (Int r : m_right)
-                for (Int t : m_top)
-                    for (Int b : m_bottom)
-                        for (Int p : m_pen) {
-                            ++cases;
-                            const bool outer = x >= l && x < r && y >= t && y < b;
-                            const bool inner = x >= l + p && x < r - p && y >= t + p && y < b - p;
-                            frameCases += outer && !inner;
-                        }
-        if (frameCases == cases)
+        const int frame = frameState(x, y);
+        if (frame == 2)
             return Expected::only(Rgb {0, 0, 0});
-        if (frameCases > 0)
+        Expected e = m_raster.at(x, y);
+        if (frame == 1)
             e.add(ColourChoice::exactly(Rgb {0, 0, 0}));
         return e;
+    }
+
+    // The same as at(x, y).accepts(pixel, before), without building the expectation.
+    bool accepts(int x, int y, std::uint32_t pixel, std::uint32_t before) const
+    {
+        const int frame = frameState(x, y);
+        const bool black = (pixel & 0xffffff) == 0;
+        if (frame == 2)
+            return black;
+        if (frame == 1 && black)
+            return true;
+        return m_raster.accepts(x, y, pixel, before);
     }
 
     // The device pixels of the preview rectangle, for each edge the widest reading: left and top
     // the first pixel inside, right and bottom one past the last (where an edge is exactly on a
     // pixel centre, the reading that includes that pixel).
-    int left() const { return int(m_left.front()); }
-    int top() const { return int(m_top.front()); }
-    int right() const { return int(m_right.back()); }
-    int bottom() const { return int(m_bottom.back()); }
+    int left() const { return extreme(&Frame::l, false); }
+    int top() const { return extreme(&Frame::t, false); }
+    int right() const { return extreme(&Frame::r, true); }
+    int bottom() const { return extreme(&Frame::b, true); }
     // The frame's width in device pixels (the larger where 3 * dpr is a half).
-    int pen() const { return int(m_pen.back()); }
+    int pen() const { return extreme(&Frame::p, true); }
 
     const BlendArea &area() const { return m_area; }
     const std::vector<Box> &boxes() const { return m_boxes; }
@@ -708,7 +760,41 @@ private:
     Rational m_scale;
     std::vector<Box> m_boxes;
     BandRaster m_raster;
-    std::vector<Int> m_left, m_right, m_top, m_bottom, m_pen;
+
+    // One reading of the frame: the rectangle's device pixels [l, r) x [t, b), pen p wide.
+    struct Frame
+    {
+        int l, t, r, b, p;
+    };
+    std::vector<Frame> m_frames;
+    // The union of the readings' outer rectangles, and the intersection of their inner ones.
+    int m_outerL = 0, m_outerT = 0, m_outerR = 0, m_outerB = 0;
+    int m_innerL = 0, m_innerT = 0, m_innerR = 0, m_innerB = 0;
+
+    int extreme(int Frame::*field, bool largest) const
+    {
+        int v = m_frames.front().*field;
+        for (const Frame &f : m_frames)
+            v = largest ? std::max(v, f.*field) : std::min(v, f.*field);
+        return v;
+    }
+
+    // 0: no reading puts the pixel on the frame, 1: some do, 2: all do.
+    int frameState(int x, int y) const
+    {
+        // Most pixels lie well outside the frame or well inside it.
+        if (x < m_outerL || x >= m_outerR || y < m_outerT || y >= m_outerB)
+            return 0;
+        if (x >= m_innerL && x < m_innerR && y >= m_innerT && y < m_innerB)
+            return 0;
+        int on = 0;
+        for (const Frame &f : m_frames) {
+            const bool outer = x >= f.l && x < f.r && y >= f.t && y < f.b;
+            const bool inner = x >= f.l + f.p && x < f.r - f.p && y >= f.t + f.p && y < f.b - f.p;
+            on += outer && !inner;
+        }
+        return on == 0 ? 0 : on == int(m_frames.size()) ? 2 : 1;
+    }
 };
 
 // A window painted whole by the form routine: its drawing area W x H logical pixels (given as
@@ -734,6 +820,10 @@ public:
     }
 
     Expected at(int x, int y) const { return m_raster.at(x, y); }
+    bool accepts(int x, int y, std::uint32_t pixel, std::uint32_t before) const
+    {
+        return m_raster.accepts(x, y, pixel, before);
+    }
 
     const BlendArea &area() const { return m_area; }
     const std::vector<Box> &boxes() const { return m_boxes; }
@@ -760,11 +850,12 @@ struct Mismatch
 };
 
 // Compares every pixel of `image` (anything with width(), height() and pixel(x, y) giving
-// 0xAARRGGBB, such as a QImage) inside the device rectangle [x0, x1) x [y0, y1) with the oracle;
-// `before` is what unpainted pixels show. Returns the number of pixels that differ and keeps the
+// 0xAARRGGBB, such as a QImage) inside the device rectangle [x0, x1) x [y0, y1) with the oracle.
+// `before` is what unpainted pixels show: one colour, or a function of (x, y) giving the colour
+// the pixel had before the painting. Returns the number of pixels that differ and keeps the
 // first in `first`.
-template<typename Image, typename Oracle>
-int countMismatches(const Image &image, const Oracle &oracle, std::uint32_t before, int x0, int y0,
+template<typename Image, typename Oracle, typename Before>
+int countMismatches(const Image &image, const Oracle &oracle, const Before &before, int x0, int y0,
                     int x1, int y1, Mismatch *first = nullptr)
 {
     int bad = 0;
@@ -775,10 +866,14 @@ int countMismatches(const Image &image, const Oracle &oracle, std::uint32_t befo
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x) {
             const std::uint32_t p = std::uint32_t(image.pixel(x, y));
-            const Expected e = oracle.at(x, y);
-            if (!e.accepts(p, before)) {
+            std::uint32_t was = 0;
+            if constexpr (std::is_invocable_v<const Before &, int, int>)
+                was = std::uint32_t(before(x, y));
+            else
+                was = std::uint32_t(before);
+            if (!oracle.accepts(x, y, p, was)) {
                 if (bad == 0 && first)
-                    *first = {x, y, p, e};
+                    *first = {x, y, p, oracle.at(x, y)};
                 ++bad;
             }
         }
