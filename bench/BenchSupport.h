@@ -109,4 +109,13 @@ inline std::string ratio(double value, double baseline)
     return text;
 }
 
+// One goal's line, as run_all.sh collects them into its table:
+//   goal <id> | <what> | <figure> | met (or missed)
+// `met` is judged here from the figure and printed as the word; nothing fails on it.
+inline void printGoal(const char *id, const std::string &what, const std::string &figure, bool met)
+{
+    std::printf("goal %s | %s | %s | %s\n", id, what.c_str(), figure.c_str(),
+                met ? "met" : "missed");
+}
+
 } // namespace bench

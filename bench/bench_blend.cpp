@@ -1,12 +1,19 @@
 // Cost of the main window's Blend on the real window, against one solid fill of the preview
-// rectangle on the same retained surface image.
+// rectangle on the same retained surface image, alone and with the repaint each causes; and one
+// digit typed into a channel box, from the key to the repainted frame.
 //
 //   bench_blend [--runs R] [--reps K]
 //
 // Each of the R runs times a batch of K calls of every method, interleaved in a shuffled order,
 // so that the machine's drift hits all of them alike; a ratio is the median over the runs of
-// (method / baseline) within the same run. Prints figures only; it never fails on a time.
+// (method / baseline) within the same run. The typed digit is timed one key at a time, beside the
+// preview's fill and repaint timed the same way. With the repaint means: the update the call
+// requests, the paint event into the window's backing store and the flush (on xcb, until the X
+// server has taken the image: QGuiApplication::sync). Prints figures and the goals; it never
+// fails on a time.
 #include <QApplication>
+#include <QDir>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -16,10 +23,12 @@
 #include <functional>
 #include <numeric>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "BenchSupport.h"
 #include "BoxPainter.h"
+#include "ChannelEdit.h"
 #include "FrmBlend.h"
 #include "PreviewGeometry.h"
 #include "RetainedSurface.h"
@@ -52,6 +61,13 @@ void select(FrmBlend &window, const Case &c)
     QCoreApplication::processEvents();
 }
 
+// Threads of this process, from /proc/self/task (-1 where there is no such folder).
+int threadCount()
+{
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    return tasks.exists() ? int(tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot).size()) : -1;
+}
+
 struct Series
 {
     std::vector<double> seconds;
@@ -68,16 +84,24 @@ int main(int argc, char **argv)
 
     QApplication app(argc, argv);
     FrmBlend window;
-    int painted = 0;
-    QObject::connect(&window, &FrmBlend::previewPainted, &window, [&painted] { ++painted; });
+    int previewPaints = 0;
+    QObject::connect(&window, &FrmBlend::previewPainted, &window,
+                     [&previewPaints] { ++previewPaints; });
     window.showAndActivate();
     // The first paint of the surface asks for the first Blend; wait until it has been shown.
-    if (!waitFor([&] { return painted > 0; })) {
+    if (!waitFor([&] { return previewPaints > 0; })) {
         std::fprintf(stderr, "bench_blend: the main window never painted its preview\n");
         return 1;
     }
     QCoreApplication::processEvents();
 
+    // Processes the events a change left, then (on xcb) waits until the X server has the frame.
+    const bool xcb = QGuiApplication::platformName() == QLatin1String("xcb");
+    const auto shown = [xcb] {
+        QCoreApplication::processEvents();
+        if (xcb)
+            QGuiApplication::sync();
+    };
     RetainedSurface *const surface = window.surface();
     QImage &image = surface->image();
     const QRect preview = window.previewPixelRect();
@@ -97,9 +121,7 @@ int main(int argc, char **argv)
     std::printf("median of %d runs, each a batch of %d calls; times in microseconds per call\n",
                 runs, reps);
     std::printf("baseline: one QPainter::fillRect of the preview rectangle on the same surface "
-                "image (painter begun and ended per call)\n");
-    std::printf("goal (the one set for the form routine): at most 1.5x the baseline for the "
-                "vertical cases, horizontal close to it\n\n");
+                "image (painter begun and ended per call)\n\n");
 
     struct Row
     {
@@ -145,11 +167,11 @@ int main(int argc, char **argv)
                     painter.fillRect(preview, solid);
                 }
                 surface->update(preview.adjusted(-2, -2, 2, 2));
-                QCoreApplication::processEvents();
+                shown();
             },
             [&] {
                 window.blend();
-                QCoreApplication::processEvents();
+                shown();
             },
             [&] {
                 const BoxList list = renderer.render(geometry, channels, c.orientation, c.effect);
@@ -203,14 +225,12 @@ int main(int argc, char **argv)
         rows.push_back(row);
     }
 
-    std::printf("%-20s %10s %10s %10s %9s %9s\n", "case", "fillRect", "raw fill", "Blend",
-                "Blend/fR", "goal met");
+    std::printf("%-20s %10s %10s %10s %9s\n", "case", "fillRect", "raw fill", "Blend", "Blend/fR");
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const Row &r = rows[i];
-        std::printf("%-20s %10s %10s %10s %9s %9s\n", Cases[i].name,
+        std::printf("%-20s %10s %10s %10s %9s\n", Cases[i].name,
                     bench::microseconds(r.fillRect).c_str(), bench::microseconds(r.rawFill).c_str(),
-                    bench::microseconds(r.blend).c_str(), bench::ratio(r.blendRatio, 1).c_str(),
-                    r.blendRatio <= 1.5 ? "yes" : "no");
+                    bench::microseconds(r.blend).c_str(), bench::ratio(r.blendRatio, 1).c_str());
     }
     std::printf("(raw fill: the same rectangle written scan line by scan line, no painter)\n\n");
 
@@ -235,6 +255,83 @@ int main(int argc, char **argv)
                     bench::microseconds(r.frame).c_str(), bench::microseconds(rest).c_str());
     }
     std::printf("(band table: PreviewRenderer::render building the box list; rest: swatches, six "
-                "text writes, accessible names, update requests)\n");
+                "text writes, accessible names, update requests)\n\n");
+
+    const std::string platform = qPrintable(QGuiApplication::platformName());
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        bench::printGoal("5",
+                         std::string("Blend with its repaint, ") + Cases[i].name + ", " + platform
+                             + ": at most 1.5x a fillRect of the preview with its repaint",
+                         bench::ratio(rows[i].repaintRatio, 1) + " ("
+                             + bench::microseconds(rows[i].blendRepaint) + " us against "
+                             + bench::microseconds(rows[i].fillRepaint) + " us)",
+                         rows[i].repaintRatio <= 1.5);
+
+    // One digit typed into the focused top red box, from the key to the repainted frame: the box's
+    // text changes, its scroll bar takes the value, Blend paints the preview, and the window is
+    // repainted and flushed. Each key replaces the selected text, alternately with 1 and 2.
+    select(window, Cases[0]);
+    window.showAndActivate();
+    ChannelEdit *const box = window.textBox(0, 0);
+    int digit = 0;
+    const auto type = [&] {
+        box->setFocus();
+        box->selectAll();
+        QCoreApplication::processEvents();
+        const char text[2] = {char('1' + digit), 0};
+        const Qt::Key key = Qt::Key(Qt::Key_1 + digit);
+        digit = 1 - digit;
+        const int painted = previewPaints;
+        const auto start = bench::Clock::now();
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString::fromLatin1(text));
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString::fromLatin1(text));
+        QApplication::sendEvent(box, &press);
+        QApplication::sendEvent(box, &release);
+        shown();
+        const double seconds = bench::secondsSince(start);
+        return previewPaints > painted ? seconds : -1.0;
+    };
+    const auto fillAndShow = [&] {
+        const auto start = bench::Clock::now();
+        {
+            QPainter painter(&image);
+            painter.fillRect(preview, solid);
+        }
+        surface->update(preview.adjusted(-2, -2, 2, 2));
+        shown();
+        return bench::secondsSince(start);
+    };
+    std::vector<double> typed, filled, typedRatios;
+    for (int i = 0; i < 3; ++i) {
+        type();
+        fillAndShow();
+    }
+    for (int run = 0; run < runs * 4; ++run) {
+        const bool typeFirst = run % 2 == 0;
+        const double f1 = typeFirst ? 0 : fillAndShow();
+        const double t = type();
+        const double f2 = typeFirst ? fillAndShow() : f1;
+        if (t < 0) {
+            std::fprintf(stderr, "bench_blend: a typed digit did not repaint the preview\n");
+            return 1;
+        }
+        typed.push_back(t);
+        filled.push_back(f2);
+        typedRatios.push_back(t / f2);
+    }
+    // Qt spreads some large fills and image copies over a pool of threads; the paint events here
+    // copy the surface themselves and start none.
+    std::printf("Threads in the process after all of this: %d\n", threadCount());
+    std::printf("One typed digit, from the key to the repainted frame (%zu keys, medians): %s us; "
+                "the preview's fill and repaint: %s us; ratio %s\n",
+                typed.size(), bench::microseconds(bench::median(typed)).c_str(),
+                bench::microseconds(bench::median(filled)).c_str(),
+                bench::ratio(bench::median(typedRatios), 1).c_str());
+    bench::printGoal("6", "one typed digit to the repainted frame, " + platform + ": reported",
+                     bench::microseconds(bench::median(typed)) + " us, "
+                         + bench::ratio(bench::median(typedRatios), 1)
+                         + " the preview's fill and repaint ("
+                         + bench::microseconds(bench::median(filled)) + " us)",
+                     true);
     return 0;
 }

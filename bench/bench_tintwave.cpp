@@ -1,22 +1,26 @@
-// Cost of the form blend routine Tintwave over a whole window-sized image, against one solid fill
-// of the same image and against a QLinearGradient fill of it.
+// The form blend routine Tintwave over a whole window-sized image, against the fill-rate limit:
+// memset of the same bytes and a fill that stores one 64-bit pattern (the colour twice, with the
+// string instruction), beside QImage::fill and QPainter::fillRect; against the cost of copying one
+// prepared line into every row (the floor for a blend whose every row holds many colours); and
+// against a QLinearGradient fill of the same image and case.
 //
-//   bench_tintwave [--runs R] [--reps K] [--small]
+//   bench_tintwave [--runs R] [--small]
 //
-// Images are RGB32 at a device pixel ratio of 1, painted at 1/15 pixel per twip (96 dpi).
-// Baseline, the solid fill: in each run the faster of QPainter::fillRect of the whole image in one
-// colour (painter begun and ended per call) and QImage::fill of the whole image; which of the two
-// is faster varies from run to run on a busy machine. Both are shown on their own too. Each of
-// the R runs times a batch of K calls of every method, in a shuffled order (each batch after one
-// untimed call of its own method); a ratio is the median over the runs of (method / baseline)
-// within the same run.
-// --small uses a 192 x 108 image only (for a quick smoke run). Prints figures only.
+// Images of 1920x1080 and 3840x2160 pixels in Format_RGB32 and Format_ARGB32_Premultiplied, at a
+// device pixel ratio of 1 and 1/15 pixel per twip (96 dpi). Each of the R runs calls every method
+// once, untimed, and then once more timed on its own, the methods in a new shuffled order each
+// run. A ratio is the median over the runs of (method / baseline) within the same run.
+// --small uses a 192 x 108 image only (for a quick smoke run). Prints figures, and the goals of
+// the form routine with "met" or "missed" beside each; nothing fails on a time.
 #include <QGuiApplication>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
 
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <numeric>
 #include <random>
@@ -24,8 +28,6 @@
 #include <vector>
 
 #include "BenchSupport.h"
-#include "BoxPainter.h"
-#include "FormBlend.h"
 #include "Tintwave.h"
 
 using namespace tintwave;
@@ -38,13 +40,20 @@ constexpr double PixelsPerTwip = 1.0 / 15.0;
 constexpr int Top[3] = {130, 75, 0}; // the program's start colours
 constexpr int Bottom[3] = {255, 255, 100};
 
-struct Method
+// The colour twice in 64 bits, stored with the string instruction where there is one.
+void patternFill(void *bits, std::size_t bytes, std::uint32_t pixel)
 {
-    std::string name;
-    std::function<void()> work;
-    std::vector<double> seconds;
-    std::vector<double> ratios;
-};
+    const std::uint64_t pattern = (std::uint64_t(pixel) << 32) | pixel;
+    std::size_t words = bytes / 8;
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    void *destination = bits;
+    asm volatile("rep stosq" : "+D"(destination), "+c"(words) : "a"(pattern) : "memory");
+#else
+    auto *out = static_cast<std::uint64_t *>(bits);
+    for (std::size_t i = 0; i < words; ++i)
+        out[i] = pattern;
+#endif
+}
 
 QLinearGradient gradientFor(const Case &c, int width, int height)
 {
@@ -61,132 +70,151 @@ QLinearGradient gradientFor(const Case &c, int width, int height)
     return g;
 }
 
-void runSize(int width, int height, int runs, int reps)
+struct Method
 {
-    QImage image(width, height, QImage::Format_RGB32);
-    image.setDevicePixelRatio(1);
+    std::string name;
+    std::function<void()> work;
+    std::vector<double> seconds;
+    std::vector<double> perMemset; // method / memset, run by run
+    std::vector<double> perLine; // method / line copy
+    std::vector<double> perGradient; // method / the gradient of its case
+    int gradient = -1; // index of that gradient
+};
+
+const char *formatName(QImage::Format format)
+{
+    return format == QImage::Format_RGB32 ? "RGB32" : "ARGB32 premultiplied";
+}
+
+void runSize(int width, int height, QImage::Format format, int runs)
+{
+    QImage image(width, height, format);
     image.fill(Qt::white);
+    const std::size_t bytes = std::size_t(image.sizeInBytes());
     const QColor solid(Top[0], Top[1], Top[2]);
-    const double channels[6] = {Top[0], Top[1], Top[2], Bottom[0], Bottom[1], Bottom[2]};
-    const double twipsW = width / PixelsPerTwip;
-    const double twipsH = height / PixelsPerTwip;
+    const std::uint32_t solidPixel = solid.rgb();
+    // A prepared line of many colours, copied into every row.
+    std::vector<QRgb> line;
+    line.resize(std::size_t(width));
+    for (int x = 0; x < width; ++x)
+        line[std::size_t(x)] = qRgb(x & 255, (x >> 3) & 255, 90);
 
     std::vector<Method> methods;
-    methods.push_back({"QPainter::fillRect",
-                       [&] {
-                           QPainter painter(&image);
-                           painter.fillRect(image.rect(), solid);
-                       },
-                       {},
-                       {}});
-    methods.push_back({"QImage::fill", [&] { image.fill(solid); }, {}, {}});
+    const auto add = [&](std::string name, std::function<void()> work) {
+        methods.push_back({std::move(name), std::move(work), {}, {}, {}, {}, -1});
+        return methods.size() - 1;
+    };
+    const std::size_t memsetAt = add("memset", [&] { std::memset(image.bits(), 0x5a, bytes); });
+    add("64-bit pattern fill", [&] { patternFill(image.bits(), bytes, solidPixel); });
+    add("QImage::fill", [&] { image.fill(solid); });
+    add("QPainter::fillRect", [&] {
+        QPainter painter(&image);
+        painter.fillRect(image.rect(), solid);
+    });
+    const std::size_t lineAt = add("line copied into every row", [&] {
+        uchar *const bits = image.bits();
+        const qsizetype bytesPerLine = image.bytesPerLine();
+        for (int y = 0; y < height; ++y)
+            std::memcpy(bits + y * bytesPerLine, line.data(), std::size_t(width) * sizeof(QRgb));
+    });
+    std::vector<std::size_t> gradientAt;
     for (const Case &c : Cases) {
         const QLinearGradient gradient = gradientFor(c, width, height);
-        methods.push_back({std::string("QLinearGradient ") + c.name,
-                           [&image, gradient] {
-                               QPainter painter(&image);
-                               painter.fillRect(image.rect(), QBrush(gradient));
-                           },
-                           {},
-                           {}});
+        gradientAt.push_back(add(std::string("QLinearGradient ") + c.name, [&image, gradient] {
+            QPainter painter(&image);
+            painter.fillRect(image.rect(), QBrush(gradient));
+        }));
     }
-    for (const Case &c : Cases)
-        methods.push_back({std::string("Tintwave ") + c.name,
-                           [&image, c] {
-                               Tintwave(image, PixelsPerTwip, Top[0], Top[1], Top[2], Bottom[0],
-                                        Bottom[1], Bottom[2], c.orientation, c.effect);
-                           },
-                           {},
-                           {}});
-    for (const Case &c : Cases) {
-        if (c.orientation != 1)
-            continue;
-        methods.push_back({std::string("one-by-one ") + c.name,
-                           [&, c] {
-                               fillBoxesOneByOne(image,
-                                                 formBlendBoxes(twipsW, twipsH, channels,
-                                                                c.orientation, c.effect),
-                                                 PixelsPerTwip);
-                           },
-                           {},
-                           {}});
+    std::vector<std::size_t> tintwaveAt;
+    for (std::size_t i = 0; i < std::size(Cases); ++i) {
+        const Case c = Cases[i];
+        tintwaveAt.push_back(add(std::string("Tintwave ") + c.name, [&image, c] {
+            Tintwave(image, PixelsPerTwip, Top[0], Top[1], Top[2], Bottom[0], Bottom[1], Bottom[2],
+                     c.orientation, c.effect);
+        }));
+        methods.back().gradient = int(gradientAt[i]);
     }
-    for (const Case &c : Cases)
-        methods.push_back({std::string("box list only ") + c.name,
-                           [&, c] {
-                               const BoxList boxes = formBlendBoxes(twipsW, twipsH, channels,
-                                                                    c.orientation, c.effect);
-                               if (boxes.empty())
-                                   std::abort();
-                           },
-                           {},
-                           {}});
 
-    for (Method &m : methods) // warm up: page in the image and the code
+    // Where the routine's time goes: building its line of pixels alone, and writing a line built
+    // beforehand into the image alone.
+    const double channels[6] = {Top[0], Top[1], Top[2], Bottom[0], Bottom[1], Bottom[2]};
+    std::vector<BandLine> lines;
+    for (const Case &c : Cases)
+        lines.push_back(
+            formBlendLine(image.size(), 1.0, PixelsPerTwip, channels, c.orientation, c.effect));
+    for (std::size_t i = 0; i < std::size(Cases); ++i) {
+        const Case c = Cases[i];
+        add(std::string("  its line alone, ") + c.name, [&image, &channels, c] {
+            const BandLine line = formBlendLine(image.size(), 1.0, PixelsPerTwip, channels,
+                                                c.orientation, c.effect);
+            if (line.isNull())
+                std::abort();
+        });
+        add(std::string("  its write alone, ") + c.name, [&image, &lines, i] {
+            lines[i].write(image.bits(), image.bytesPerLine(), image.rect());
+        });
+    }
+
+    for (Method &m : methods) // page in the image and the code
         m.work();
-    std::mt19937 shuffler(20240601u);
+    std::mt19937 shuffler(20240601u + unsigned(width) + unsigned(format));
+    std::vector<std::size_t> order(methods.size());
+    std::iota(order.begin(), order.end(), std::size_t(0));
     for (int run = 0; run < runs; ++run) {
-        // Each run takes the methods in another order, so that no method always follows the same
-        // one (a multi-threaded gradient fill, say).
-        std::vector<std::size_t> order(methods.size());
-        std::iota(order.begin(), order.end(), std::size_t(0));
         std::shuffle(order.begin(), order.end(), shuffler);
-        std::vector<double> times(methods.size());
+        std::vector<double> t(methods.size());
         for (const std::size_t i : order) {
-            // One untimed call first, so that every batch starts from the cache state its own
-            // method leaves (the gradient fills run on several threads and leave the image in
-            // other cores' caches).
+            // One untimed call first, so that every timed call starts from the cache state its
+            // own method leaves, then the call timed alone.
             methods[i].work();
-            times[i] = bench::perCall(reps, methods[i].work);
+            const auto start = bench::Clock::now();
+            methods[i].work();
+            t[i] = bench::secondsSince(start);
         }
-        // The solid fill of this run: the faster of Qt's two ways to fill the image.
-        const double solidFill = std::min(times[0], times[1]);
         for (std::size_t i = 0; i < methods.size(); ++i) {
-            methods[i].seconds.push_back(times[i]);
-            methods[i].ratios.push_back(times[i] / solidFill);
+            Method &m = methods[i];
+            m.seconds.push_back(t[i]);
+            m.perMemset.push_back(t[i] / t[memsetAt]);
+            m.perLine.push_back(t[i] / t[lineAt]);
+            if (m.gradient >= 0)
+                m.perGradient.push_back(t[i] / t[std::size_t(m.gradient)]);
         }
     }
 
-    const double painterFill = bench::median(methods[0].seconds);
-    const double imageFill = bench::median(methods[1].seconds);
-    std::printf("%dx%d RGB32 (%.0f x %.0f twips), median of %d runs x %d calls\n", width, height,
-                twipsW, twipsH, runs, reps);
-    std::printf("%-36s %10s %10s %10s %10s %10s\n", "method", "ms/call", "/solid", "/fillRect",
-                "/fill", "/gradient");
-    for (std::size_t i = 0; i < methods.size(); ++i) {
-        const Method &m = methods[i];
-        const double t = bench::median(m.seconds);
-        // Against the gradient of the same case, where there is one.
-        std::string vsGradient = "";
-        for (const Case &c : Cases) {
-            const std::string suffix = c.name;
-            if (m.name.size() > suffix.size()
-                && m.name.compare(m.name.size() - suffix.size(), suffix.size(), suffix) == 0
-                && m.name.rfind("QLinearGradient", 0) != 0) {
-                for (const Method &g : methods)
-                    if (g.name == std::string("QLinearGradient ") + c.name)
-                        vsGradient = bench::ratio(t, bench::median(g.seconds));
-            }
-        }
-        char ms[32];
-        std::snprintf(ms, sizeof ms, "%.3f", t * 1e3);
-        std::printf("%-36s %10s %10s %10s %10s %10s\n", m.name.c_str(), ms,
-                    bench::ratio(bench::median(m.ratios), 1).c_str(),
-                    bench::ratio(t, painterFill).c_str(), bench::ratio(t, imageFill).c_str(),
-                    vsGradient.c_str());
-    }
-    std::printf("goal: Tintwave at most 1.5x the solid fill for the vertical cases, horizontal "
-                "close to it:");
+    std::printf("%dx%d %s (%.0f x %.0f twips), %d runs, each call timed alone; medians\n", width,
+                height, formatName(format), width / PixelsPerTwip, height / PixelsPerTwip, runs);
+    std::printf("%-36s %10s %9s %11s %10s\n", "method", "ms/call", "/memset", "/line copy",
+                "/gradient");
     for (const Method &m : methods) {
-        if (m.name.rfind("Tintwave ", 0) != 0)
-            continue;
-        const double r = bench::median(m.ratios);
-        std::printf(" %s %s%s;", m.name.c_str() + 9, bench::ratio(r, 1).c_str(),
-                    r <= 1.5 ? "" : " (missed)");
+        char ms[32];
+        std::snprintf(ms, sizeof ms, "%.3f", bench::median(m.seconds) * 1e3);
+        std::printf("%-36s %10s %9s %11s %10s\n", m.name.c_str(), ms,
+                    bench::ratio(bench::median(m.perMemset), 1).c_str(),
+                    bench::ratio(bench::median(m.perLine), 1).c_str(),
+                    m.gradient >= 0 ? bench::ratio(bench::median(m.perGradient), 1).c_str() : "");
     }
-    std::printf("\n(/solid: median over the runs of the ratio to that run's solid fill, the "
-                "faster of QPainter::fillRect and QImage::fill; /fillRect, /fill (QImage::fill) "
-                "and /gradient (QLinearGradient fill of the same case): ratio of medians)\n\n");
+
+    char where[96];
+    std::snprintf(where, sizeof where, "%dx%d %s", width, height, formatName(format));
+    for (std::size_t i = 0; i < std::size(Cases); ++i) {
+        const Method &m = methods[tintwaveAt[i]];
+        const double perMemset = bench::median(m.perMemset);
+        const std::string what = std::string("Tintwave ") + Cases[i].name + ", " + where;
+        if (Cases[i].orientation == -1) {
+            bench::printGoal("1", what + ": at most 1.3x memset",
+                             bench::ratio(perMemset, 1) + " memset", perMemset <= 1.3);
+        } else {
+            const double perLine = bench::median(m.perLine);
+            bench::printGoal("2", what + ": at most 1.1x the line copy and 1.6x memset",
+                             bench::ratio(perLine, 1) + " line copy, " + bench::ratio(perMemset, 1)
+                                 + " memset",
+                             perLine <= 1.1 && perMemset <= 1.6);
+        }
+        const double perGradient = bench::median(m.perGradient);
+        bench::printGoal("3", what + ": faster than a QLinearGradient fill",
+                         bench::ratio(perGradient, 1) + " the gradient", perGradient < 1.0);
+    }
+    std::printf("\n");
 }
 
 } // namespace
@@ -194,17 +222,18 @@ void runSize(int width, int height, int runs, int reps)
 int main(int argc, char **argv)
 {
     bench::prepareQtEnvironment();
-    const int runs = bench::intOption(argc, argv, "--runs", 31);
-    const int reps = bench::intOption(argc, argv, "--reps", 5);
-    // QPainter on a QImage needs no application, but the gradient and font machinery is happier
-    // with one.
+    const int runs = bench::intOption(argc, argv, "--runs", 41);
+    // QPainter on a QImage needs no application, but the gradient machinery is happier with one.
     QGuiApplication app(argc, argv);
     std::printf("Tintwave into a whole window image (pixelsPerTwip 1/15, dpr 1)\n\n");
-    if (bench::flag(argc, argv, "--small")) {
-        runSize(192, 108, runs, reps);
-        return 0;
+    for (const QImage::Format format :
+         {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied}) {
+        if (bench::flag(argc, argv, "--small")) {
+            runSize(192, 108, format, runs);
+            continue;
+        }
+        runSize(1920, 1080, format, runs);
+        runSize(3840, 2160, format, std::max(1, runs / 2));
     }
-    runSize(1920, 1080, runs, reps);
-    runSize(3840, 2160, runs, std::max(1, reps / 2));
     return 0;
 }

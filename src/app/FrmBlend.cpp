@@ -256,7 +256,9 @@ void FrmBlend::paintPreview()
     fillBoxes(image, boxes, s);
     drawFrame(image, g.PreviewLeft, g.PreviewTop, g.PreviewRight, g.PreviewBottom, 3, rgb(0, 0, 0),
               s);
-    m_ui.surface->update(previewPixelRect().adjusted(-2, -2, 2, 2));
+    // Only the device pixels of the preview, frame included, are shown anew.
+    m_ui.surface->updateTwips(
+        QRectF(QPointF(g.PreviewLeft, g.PreviewTop), QPointF(g.PreviewRight, g.PreviewBottom)));
 }
 
 void FrmBlend::writeText(QLineEdit *edit, const QString &text)

@@ -1,6 +1,5 @@
 #include "FormBlend.h"
 
-#include "BandBoxes.h"
 #include "BandTable.h"
 #include "Rounding.h"
 
@@ -24,15 +23,16 @@ int bandCount(double span, bool &capped)
 
 } // namespace
 
-BoxList formBlendBoxes(double width, double height, const double (&channels)[6], int orientation,
-                       int effect)
+FormBlendPlan planFormBlend(double width, double height, const double (&channels)[6],
+                            int orientation, int effect)
 {
-    orientation = orientation == 1 ? 1 : -1;
-    effect = effect == 1 ? 1 : -1;
+    FormBlendPlan plan;
+    plan.orientation = orientation = orientation == 1 ? 1 : -1;
+    plan.effect = effect = effect == 1 ? 1 : -1;
 
     bool columnsCapped = false;
     bool rowsCapped = false;
-    detail::BandArea a;
+    detail::BandArea &a = plan.area;
     a.C = bandCount(width, columnsCapped);
     a.M = bandCount(height, rowsCapped);
     a.L = 0;
@@ -49,15 +49,24 @@ BoxList formBlendBoxes(double width, double height, const double (&channels)[6],
     BoxValues box;
     for (int i = 0; i < 6; ++i)
         box.channel(i % 3)[i / 3] = channels[i];
-    const auto table = std::make_unique<FormBandTable>();
-    buildBandTable(box, *table, orientation == 1 ? a.C : a.M);
+    plan.table = std::make_unique<FormBandTable>();
+    buildBandTable(box, *plan.table, orientation == 1 ? a.C : a.M);
+    return plan;
+}
+
+BoxList formBlendBoxes(double width, double height, const double (&channels)[6], int orientation,
+                       int effect)
+{
+    const FormBlendPlan plan = planFormBlend(width, height, channels, orientation, effect);
+    const detail::BandArea &a = plan.area;
+    const FormBandTable &table = *plan.table;
 
     BoxList boxes;
-    boxes.reserve(std::size_t(orientation == 1 ? a.C : a.M) + 1);
+    boxes.reserve(std::size_t(plan.orientation == 1 ? a.C : a.M) + 1);
     // A horizontal blend first covers the strip left of column 1, two columns wide.
-    if (orientation == 1)
-        boxes.push_back({a.L, a.T, a.L + 2 * a.w, a.B, table->colour(effect == 1 ? 2 : 1)});
-    detail::appendBandBoxes(boxes, a, *table, orientation, effect);
+    if (plan.orientation == 1)
+        boxes.push_back({a.L, a.T, a.L + 2 * a.w, a.B, table.colour(plan.firstBoxBand())});
+    detail::appendBandBoxes(boxes, a, table, plan.orientation, plan.effect);
     return boxes;
 }
 

@@ -1,9 +1,12 @@
 // The arithmetic of the form blend routine Tintwave: the boxes that cover a whole window.
 #pragma once
 
+#include "BandBoxes.h"
+#include "BandTable.h"
 #include "FilledBox.h"
 
 #include <array>
+#include <memory>
 
 namespace tintwave {
 
@@ -33,5 +36,23 @@ inline constexpr int FormBandLimit = 1501;
 // in a smaller window and spans the whole area, the last band reaching one band beyond the edge.
 BoxList formBlendBoxes(double width, double height, const double (&channels)[6], int orientation,
                        int effect);
+
+// The working data of one call of the form routine, from which formBlendBoxes builds its boxes:
+// the area with its band counts and sizes, the band table, and the orientation and effect as
+// the routine reads them (1 or -1). A painter that needs no box list walks the same bands with
+// detail::forEachBand, after the extra first box of a horizontal blend (corners (L, T) and
+// (L + 2w, B) in band colour firstBoxBand()).
+struct FormBlendPlan
+{
+    detail::BandArea area;
+    std::unique_ptr<FormBandTable> table;
+    int orientation = -1;
+    int effect = 1;
+
+    int firstBoxBand() const { return effect == 1 ? 2 : 1; }
+};
+
+FormBlendPlan planFormBlend(double width, double height, const double (&channels)[6],
+                            int orientation, int effect);
 
 } // namespace tintwave

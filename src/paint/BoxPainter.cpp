@@ -1,107 +1,43 @@
 #include "BoxPainter.h"
 
-#include <QtGlobal>
+#include "BandLine.h"
+#include "PixelRows.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstring>
-#include <cwchar>
 #include <vector>
 
 namespace tintwave {
 
 namespace {
 
-// Device pixels x0 <= x < x1, y0 <= y < y1, already clipped to the image.
-struct PixelRect
+// Device pixels x0 <= x < x1, y0 <= y < y1, already clipped to the image, and the box's pixel.
+struct PixelBox
 {
     int x0 = 0;
     int x1 = 0;
     int y0 = 0;
     int y1 = 0;
+    QRgb pixel = 0;
 
     bool isEmpty() const { return x0 >= x1 || y0 >= y1; }
 };
 
-bool isDirectFormat(QImage::Format format)
-{
-    return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32
-        || format == QImage::Format_ARGB32_Premultiplied;
-}
-
-QRgb pixelOf(ColourValue colour)
-{
-    return qRgb(redOf(colour), greenOf(colour), blueOf(colour));
-}
-
-// The pixel boundary nearest to a device coordinate, a half going up as QPainter rounds it,
-// clipped to 0..limit. NaN counts as 0.
-int clippedEdge(double v, int limit)
-{
-    if (!(v > 0))
-        return 0;
-    if (v >= limit)
-        return limit;
-    return std::min(int(v + 0.5), limit);
-}
-
-// The same boundary unclipped, for a frame whose strips are measured from its outer edges.
-long long edge(double v)
-{
-    if (std::isnan(v))
-        return 0;
-    v = std::clamp(v, -1e15, 1e15);
-    return (long long)(v + std::copysign(0.5, v));
-}
-
-// Maps one side of a box as QPainter maps a QRectF under a scale: the start, then the start plus
-// the scaled extent (not the scaled far corner, which can differ in the last bit), both ends
-// swapped when the extent is negative.
+// Both edges of one side, each mapped on its own, swapped when the box is given the wrong way.
 void mapSide(double from, double to, double scale, int limit, int &first, int &last)
 {
-    double start = scale * from;
-    double extent = scale * (to - from);
-    if (extent < 0) {
-        extent = -extent;
-        start -= extent;
-    }
-    first = clippedEdge(start, limit);
-    last = clippedEdge(start + extent, limit);
+    first = pixels::deviceEdge(scale * from, limit);
+    last = pixels::deviceEdge(scale * to, limit);
+    if (last < first)
+        std::swap(first, last);
 }
 
-PixelRect pixelsOf(const FilledBox &box, double scale, int width, int height)
+PixelBox pixelsOf(const FilledBox &box, double scale, int width, int height)
 {
-    PixelRect r;
+    PixelBox r;
     mapSide(box.x0, box.x1, scale, width, r.x0, r.x1);
     mapSide(box.y0, box.y1, scale, height, r.y0, r.y1);
+    r.pixel = pixels::opaque(box.colour);
     return r;
-}
-
-QRgb *scanLine(uchar *bits, qsizetype bytesPerLine, int y)
-{
-    return reinterpret_cast<QRgb *>(bits + y * bytesPerLine);
-}
-
-// Sets `count` pixels. wmemset stores 32-bit words with the C library's vector code where
-// wchar_t is 32 bits wide; elsewhere a plain fill does.
-void fillSpan(QRgb *span, std::size_t count, QRgb pixel)
-{
-    if constexpr (sizeof(wchar_t) == sizeof(QRgb)) {
-        wchar_t w;
-        std::memcpy(&w, &pixel, sizeof w);
-        std::wmemset(reinterpret_cast<wchar_t *>(span), w, count);
-    } else {
-        std::fill(span, span + count, pixel);
-    }
-}
-
-void fillRect(QImage &image, const PixelRect &r, QRgb pixel)
-{
-    uchar *const bits = image.bits();
-    const qsizetype bytesPerLine = image.bytesPerLine();
-    const std::size_t count = std::size_t(r.x1 - r.x0);
-    for (int y = r.y0; y < r.y1; ++y)
-        fillSpan(scanLine(bits, bytesPerLine, y) + r.x0, count, pixel);
 }
 
 double deviceScale(const QImage &image, double pixelsPerTwip)
@@ -110,80 +46,51 @@ double deviceScale(const QImage &image, double pixelsPerTwip)
     return pixelsPerTwip * image.devicePixelRatio();
 }
 
-// Every box on its own: one span per scan line, in order.
-void fillEachBox(QImage &image, const BoxList &boxes, double pixelsPerTwip)
+void fillEach(QImage &image, const std::vector<PixelBox> &boxes)
 {
-    const double scale = deviceScale(image, pixelsPerTwip);
-    for (const FilledBox &box : boxes) {
-        const PixelRect r = pixelsOf(box, scale, image.width(), image.height());
-        if (!r.isEmpty())
-            fillRect(image, r, pixelOf(box.colour));
-    }
+    uchar *const bits = image.bits();
+    const qsizetype bytesPerLine = image.bytesPerLine();
+    const int width = image.width();
+    for (const PixelBox &r : boxes)
+        pixels::fillBlock(bits, bytesPerLine, width, r.x0, r.x1, r.y0, r.y1, r.pixel);
 }
 
-// Boxes that all cover the same scan lines, such as the full-height columns of a horizontal
-// blend: paint one scan line in a buffer, box by box, then copy its painted runs to every line.
-// Painting each column on each line would cost several times a fill of the whole image.
-bool fillSharedLines(QImage &image, const BoxList &boxes, double pixelsPerTwip)
+// The boxes mapped to pixels once, empty ones dropped.
+std::vector<PixelBox> mapBoxes(const QImage &image, const BoxList &boxes, double pixelsPerTwip)
 {
     const double scale = deviceScale(image, pixelsPerTwip);
     const int width = image.width();
     const int height = image.height();
-
-    int y0 = 0;
-    int y1 = 0;
-    bool first = true;
+    std::vector<PixelBox> mapped;
+    mapped.reserve(boxes.size());
     for (const FilledBox &box : boxes) {
-        const PixelRect r = pixelsOf(box, scale, width, height);
-        if (r.isEmpty())
-            continue;
-        if (first) {
-            y0 = r.y0;
-            y1 = r.y1;
-            first = false;
-        } else if (r.y0 != y0 || r.y1 != y1) {
-            return false;
-        }
+        const PixelBox r = pixelsOf(box, scale, width, height);
+        if (!r.isEmpty())
+            mapped.push_back(r);
     }
-    if (first)
-        return true; // nothing to paint
+    return mapped;
+}
 
-    std::vector<QRgb> line(std::size_t(width), 0);
-    std::vector<unsigned char> painted(std::size_t(width), 0);
-    for (const FilledBox &box : boxes) {
-        const PixelRect r = pixelsOf(box, scale, width, height);
-        if (r.isEmpty())
-            continue;
-        std::fill(line.begin() + r.x0, line.begin() + r.x1, pixelOf(box.colour));
-        std::fill(painted.begin() + r.x0, painted.begin() + r.x1, 1);
+void fillMapped(QImage &image, const std::vector<PixelBox> &boxes)
+{
+    if (boxes.empty())
+        return;
+    // Boxes that all cover the same rows (the columns of a horizontal blend) are one line of
+    // pixels repeated: painted box by box on the line, then the line is copied into every row.
+    // Painting each column on each row would cost several times a fill of the whole image. Rows
+    // (a vertical blend) are blocks of whole lines already and go box by box.
+    const bool sameRows = std::all_of(boxes.begin(), boxes.end(), [&](const PixelBox &r) {
+        return r.y0 == boxes.front().y0 && r.y1 == boxes.front().y1;
+    });
+    if (!sameRows || boxes.size() == 1) {
+        fillEach(image, boxes);
+        return;
     }
-
-    struct Run
-    {
-        int from;
-        int to;
-    };
-    std::vector<Run> runs;
-    for (int x = 0; x < width;) {
-        if (!painted[std::size_t(x)]) {
-            ++x;
-            continue;
-        }
-        const int from = x;
-        while (x < width && painted[std::size_t(x)])
-            ++x;
-        runs.push_back({from, x});
-    }
-
-    uchar *const bits = image.bits();
-    const qsizetype bytesPerLine = image.bytesPerLine();
-    for (int y = y0; y < y1; ++y) {
-        QRgb *const row = scanLine(bits, bytesPerLine, y);
-        for (const Run &run : runs)
-            std::memcpy(row + run.from, line.data() + run.from,
-                        std::size_t(run.to - run.from) * sizeof(QRgb));
-    }
-    return true;
+    BandLine line(false, image.size(), boxes.front().y0, boxes.front().y1);
+    for (const PixelBox &r : boxes)
+        line.paint(r.x0, r.x1, r.pixel);
+    line.finish();
+    line.write(image.bits(), image.bytesPerLine(), image.rect());
 }
 
 // Runs `paint` on `image`, through a 32-bit copy when the image has another format.
@@ -191,7 +98,7 @@ template<typename Paint> void paintDirect(QImage &image, Paint paint)
 {
     if (image.isNull())
         return;
-    if (isDirectFormat(image.format())) {
+    if (pixels::isDirectFormat(image.format())) {
         paint(image);
         return;
     }
@@ -204,15 +111,14 @@ template<typename Paint> void paintDirect(QImage &image, Paint paint)
 
 void fillBoxes(QImage &image, const BoxList &boxes, double pixelsPerTwip)
 {
-    paintDirect(image, [&](QImage &target) {
-        if (!fillSharedLines(target, boxes, pixelsPerTwip))
-            fillEachBox(target, boxes, pixelsPerTwip);
-    });
+    paintDirect(
+        image, [&](QImage &target) { fillMapped(target, mapBoxes(target, boxes, pixelsPerTwip)); });
 }
 
 void fillBoxesOneByOne(QImage &image, const BoxList &boxes, double pixelsPerTwip)
 {
-    paintDirect(image, [&](QImage &target) { fillEachBox(target, boxes, pixelsPerTwip); });
+    paintDirect(image,
+                [&](QImage &target) { fillEach(target, mapBoxes(target, boxes, pixelsPerTwip)); });
 }
 
 void drawFrame(QImage &image, double x0, double y0, double x1, double y1, int penPixels,
@@ -222,33 +128,37 @@ void drawFrame(QImage &image, double x0, double y0, double x1, double y1, int pe
         return;
     paintDirect(image, [&](QImage &target) {
         const double scale = deviceScale(target, pixelsPerTwip);
-        long long left = edge(scale * x0);
-        long long right = edge(scale * x1);
-        long long top = edge(scale * y0);
-        long long bottom = edge(scale * y1);
+        long long left = pixels::deviceEdgeUnclipped(scale * x0);
+        long long right = pixels::deviceEdgeUnclipped(scale * x1);
+        long long top = pixels::deviceEdgeUnclipped(scale * y0);
+        long long bottom = pixels::deviceEdgeUnclipped(scale * y1);
         if (right < left)
             std::swap(left, right);
         if (bottom < top)
             std::swap(top, bottom);
-        const long long pen = std::max(1LL, edge(penPixels * target.devicePixelRatio()));
+        const long long pen
+            = std::max(1LL, pixels::deviceEdgeUnclipped(penPixels * target.devicePixelRatio()));
 
-        const auto clipped = [&](long long l, long long t, long long r, long long b) {
-            PixelRect rect;
-            rect.x0 = int(std::clamp(l, 0LL, (long long)target.width()));
-            rect.x1 = int(std::clamp(r, 0LL, (long long)target.width()));
-            rect.y0 = int(std::clamp(t, 0LL, (long long)target.height()));
-            rect.y1 = int(std::clamp(b, 0LL, (long long)target.height()));
-            return rect;
+        const QRgb pixel = pixels::opaque(colour);
+        const auto strip = [&](long long l, long long t, long long r, long long b) {
+            const auto clip = [](long long v, int limit) {
+                return int(std::clamp(v, 0LL, (long long)limit));
+            };
+            PixelBox box;
+            box.x0 = clip(l, target.width());
+            box.x1 = clip(r, target.width());
+            box.y0 = clip(t, target.height());
+            box.y1 = clip(b, target.height());
+            box.pixel = pixel;
+            return box;
         };
-        const PixelRect strips[] = {
-            clipped(left, top, right, std::min(top + pen, bottom)),
-            clipped(left, std::max(bottom - pen, top), right, bottom),
-            clipped(left, top, std::min(left + pen, right), bottom),
-            clipped(std::max(right - pen, left), top, right, bottom),
+        const std::vector<PixelBox> strips = {
+            strip(left, top, right, std::min(top + pen, bottom)),
+            strip(left, std::max(bottom - pen, top), right, bottom),
+            strip(left, top, std::min(left + pen, right), bottom),
+            strip(std::max(right - pen, left), top, right, bottom),
         };
-        for (const PixelRect &strip : strips)
-            if (!strip.isEmpty())
-                fillRect(target, strip, pixelOf(colour));
+        fillEach(target, strips);
     });
 }
 

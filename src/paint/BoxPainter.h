@@ -14,11 +14,21 @@ constexpr double pixelsPerTwip(double logicalDpi)
 }
 
 // Fills every box solid, in order, later boxes over earlier ones, clipped to the image; nothing
-// else is touched. With s = pixelsPerTwip times the image's device pixel ratio, a box covers
-// device pixels from round(x0 * s) up to, not including, round(x1 * s), and likewise for y, a
-// half rounding up: exactly the pixels QPainter fills for QRectF(QPointF(x0, y0), QPointF(x1,
-// y1)) under painter.scale(pixelsPerTwip, pixelsPerTwip) without antialiasing (corners given
-// in the wrong order are swapped, as QPainter does).
+// else is touched.
+//
+// Twips to device pixels. With s = pixelsPerTwip times the image's device pixel ratio, a twip
+// coordinate t lies at t * s device pixels from the image's top left corner, and a box covers the
+// device pixels whose centre lies in (x0 * s, x1 * s] across and (y0 * s, y1 * s] down: columns
+// edge(x0 * s) <= x < edge(x1 * s) with edge(v) = floor(v + 1/2), a half rounding up (corners
+// given in the wrong order are swapped). Each corner is mapped on its own, and a coordinate within
+// 1e-9 pixel under a half counts as the half: so two boxes that share an edge in twips share it in
+// pixels, even where one box's far edge (start + k * size + size) and the next one's near edge
+// (start + (k + 1) * size) come out of the floating-point arithmetic a unit in the last place
+// apart on both sides of a pixel's centre. At 1.25 device pixels per logical pixel a 10-twip band
+// is 5/6 of a pixel and every third band edge lies exactly on a pixel centre; mapping the far edge
+// as the start plus the size, as QPainter maps a QRectF, left one-pixel gaps there. Everywhere
+// else these are the pixels QPainter fills for the same QRectF under painter.scale(pixelsPerTwip,
+// pixelsPerTwip) without antialiasing.
 //
 // Pixels are written straight into the image's memory, which is fastest for Format_RGB32,
 // Format_ARGB32 and Format_ARGB32_Premultiplied; other formats go through a 32-bit copy. When

@@ -26,6 +26,18 @@ struct Message
     QString text;
 };
 
+// A device pixel ratio as the exact fraction the double holds: Qt hands widgets their ratio with
+// 16 bits of fraction ("1.1" is 72089 / 65536), which the painters then use as it is.
+inline oracle::Rational exactRatio(double dpr)
+{
+    for (int bits = 0; bits <= 40; ++bits) {
+        const double scaled = std::ldexp(dpr, bits);
+        if (scaled == std::floor(scaled))
+            return oracle::Rational(oracle::Int((long long)scaled), oracle::Int(1) << bits);
+    }
+    oracle::Rational::fail("a ratio with too many bits of fraction");
+}
+
 class AppFixture
 {
 public:
@@ -81,7 +93,7 @@ public:
         const qreal dpr = surfaceImage().devicePixelRatio();
         const PreviewKey key {values(), window->orientation(), window->effect(), dpr};
         if (!m_preview || !(m_previewKey == key)) {
-            m_preview.emplace(key.values, key.orientation, key.effect, oracle::ratioOf(dpr));
+            m_preview.emplace(key.values, key.orientation, key.effect, exactRatio(dpr));
             m_previewKey = key;
         }
         return *m_preview;
@@ -176,7 +188,8 @@ inline int strayPixelsAround(const QImage &image, const QRect &inside, int ring,
 }
 
 // A window's surface painted whole by the form routine: the pixels that differ from the blend of
-// `channels` over its drawing area (the surface's logical size) at the surface's pixel ratio.
+// `channels` over its drawing area (the surface's device pixels over its pixel ratio, which is
+// its logical size wherever the ratio is whole) at the surface's pixel ratio.
 // Pixels the routine leaves alone must show what `earlier` showed there (an image of the surface
 // before the painting), or the window's background where it has no such pixel. The first
 // difference is described in `first`.
@@ -185,8 +198,10 @@ inline int formMismatches(RetainedSurface *surface, const oracle::Channels &chan
                           const QImage &earlier = QImage())
 {
     const QImage image = surface->image().convertToFormat(QImage::Format_RGB32);
-    const oracle::FormOracle expected(surface->width(), surface->height(), channels, orientation,
-                                      effect, oracle::ratioOf(image.devicePixelRatio()));
+    const oracle::Rational ratio = exactRatio(image.devicePixelRatio());
+    const oracle::FormOracle expected(oracle::Rational(image.width()) / ratio,
+                                      oracle::Rational(image.height()) / ratio, channels,
+                                      orientation, effect, ratio);
     const QRgb background = surface->palette().color(QPalette::Window).rgb();
     const QImage was = earlier.convertToFormat(QImage::Format_RGB32);
     const auto before = [&](int x, int y) {

@@ -13,7 +13,10 @@ e2e-<scenario>-last.png.
 Expected pixel colours are computed here from the band rules (Python fractions, exact), not read
 from the program: a band colour is the exact band value rounded half to even; a box covers the
 pixels from round(start) up to, not including, round(end) after twips were turned into pixels
-(15 twips a pixel at 96 dpi), later boxes over earlier ones.
+(15 twips a pixel at 96 dpi), later boxes over earlier ones. The scale<factor> scenarios run
+the program with QT_SCALE_FACTOR and check every device pixel of the preview and of the sample
+and mini windows' drawing areas with the same rules at that ratio (see "Fractional scale
+factors" below).
 
 Exit status: 0 passed, 1 failed, 77 skipped (a required tool is missing).
 """
@@ -1357,6 +1360,412 @@ def scenario_refocus(session):
                       "application and back")
     session.stop(other)
 
+
+# ---- Fractional scale factors -----------------------------------------------------------------
+#
+# With QT_SCALE_FACTOR the program paints at a device pixel ratio: Qt puts a logical coordinate v
+# of a widget's rectangle at device pixel floor(v * f + 1/2) of its window, and paints widgets with
+# f cut to 16 bits of fraction (1.25, 1.5, 1.75 and 2 stay as they are). A surface's device pixel
+# i is the i-th backing-store pixel from the surface's first one; a twip coordinate t lies at
+# t * f / 15 device pixels from there, and a box covers the pixels whose centre lies in (a, b]
+# (where a centre lies exactly on an edge the program's floating arithmetic may take either side:
+# both readings are accepted, the same reading for all edges of one picture). The drawing area of
+# the mini and sample windows is their surface's device pixels: W device pixels are W * 15 / f
+# twips.
+
+def widget_ratio(factor):
+    """The ratio Qt paints widgets with: the scale factor cut to 16 bits of fraction."""
+    return Fraction(int(Fraction(factor) * 65536), 65536)
+
+
+def to_device(logical, factor):
+    """Where Qt puts a logical coordinate among device pixels: half up."""
+    value = Fraction(logical) * Fraction(factor)
+    return int(value + Fraction(1, 2)) if value >= 0 else -int(-value + Fraction(1, 2))
+
+
+def covered(a, b, before):
+    """Device pixels covered by a box from a to b (device units) in one reading of exact ties:
+    `before` as if a centre on an edge lay a hair before it ((a, b]), else a hair beyond ([a, b))."""
+    a, b = a - Fraction(1, 2), b - Fraction(1, 2)
+    if before:
+        return int(a // 1) + 1, int(b // 1) + 1
+    return -int(-a // 1), -int(-b // 1)
+
+
+def readings(boxes, scale, length):
+    """For each reading of exact ties, the band that owns each device pixel 0..length-1 along the
+    axis (None where no box covers it), later boxes over earlier ones."""
+    out = []
+    for before in (True, False):
+        owner = [None] * length
+        for start, end, band in boxes:
+            lo, hi = covered(Fraction(start) * scale, Fraction(end) * scale, before)
+            for p in range(max(lo, 0), min(hi, length)):
+                owner[p] = band
+        out.append(owner)
+    return out
+
+
+def accepts(seen, table, band):
+    """Whether a pixel shows band `band` of the table (either neighbour of an exact half)."""
+    want, half = band_colour(table[band])
+    return seen == want or (half and all(abs(s - w) <= 1 for s, w in zip(seen, want)))
+
+
+def scaled_geometry(session, wid, client_h_tw, factor):
+    """(window info, menu bar height in logical pixels, surface origin row in the window) of a
+    window whose client area below its menu bar is client_h_tw twips high at logical 96 dpi. Qt
+    makes a window of H device pixels H / f logical pixels high, rounded."""
+    info = session.window_info(wid)
+    logical = round(Fraction(info["h"]) / Fraction(factor))
+    menu = logical - px(client_h_tw)
+    check(10 <= menu <= 80, f"a {info['h']} px high window at scale {factor} leaves a menu bar of "
+                            f"{menu} logical pixels")
+    return info, menu, to_device(menu, widget_ratio(factor))
+
+
+def drawing_areas(info, origin, factor):
+    """The device sizes the drawing area of a window `info`, whose surface starts at window row
+    `origin`, may have: Qt gives a window of W device pixels a logical width of about W / f, one
+    more or less depending on where the window lies, and the surface reaches the backing store's
+    edge (floor(logical * f + 1/2)), which may lie a pixel beyond the window's. The nearest
+    reading comes first."""
+    f = Fraction(factor)
+
+    def logical(device):
+        near = int(Fraction(device) / f + Fraction(1, 2))
+        return [n for n in (near, near - 1, near + 1) if abs(n * f - device) <= Fraction(3, 2)]
+    return [(to_device(w, f), to_device(h, f) - origin)
+            for w in logical(info["w"]) for h in logical(info["h"])]
+
+
+def any_area_fits(check, areas):
+    """No problems when one of the areas fits the screenshot; else the nearest one's problems."""
+    first = None
+    for area in areas:
+        problems = check(area)
+        if not problems:
+            return []
+        if first is None:
+            first = problems
+    return first
+
+
+def scaled_preview_problems(image, ox, oy, menu, factor, top, bottom, orientation, effect, grey):
+    """Every device pixel of the preview rectangle and one pixel around it, in a screenshot of
+    the main window whose surface starts at (ox, oy): bands, the 3-pixel frame drawn with them,
+    the frame shape's own 3-pixel border, and the window's background around it."""
+    fq = widget_ratio(factor)
+    scale = fq / TWIPS_PER_PIXEL
+    left, top_tw, width, height = SHAPE1_TW
+    L, T, R, B = Fraction(left), Fraction(top_tw), Fraction(left + width), Fraction(top_tw + height)
+    boxes, count = preview_boxes(orientation, effect)
+    rows = orientation == VERTICAL
+    # Bands stay inside the preview rectangle.
+    lo_edge, hi_edge = (T, B) if rows else (L, R)
+    boxes = [(max(Fraction(a), lo_edge), min(Fraction(b), hi_edge), band) for a, b, band in boxes
+             if Fraction(a) < hi_edge]
+    table = band_values(top, bottom, count)
+    owners = readings(boxes, scale, to_device((B if rows else R) / TWIPS_PER_PIXEL, fq) + 3)
+    pens = {int(3 * fq + Fraction(1, 2))}
+    if (3 * fq).denominator == 2:
+        pens.add(int(3 * fq))
+    # The frame shape, a child at logical (193, menu + 83) sized 186 x 123, drawn by Qt in window
+    # coordinates: its border is black; a pixel whose centre lies exactly on the border's edge may
+    # go either way.
+    origin_y = to_device(menu, fq)
+    sx0, sy0, sx1, sy1 = 193, menu + 83, 379, menu + 206
+    shape = []
+    frames = []
+    for before in (True, False):
+        span = lambda a, b: covered(Fraction(a) * factor, Fraction(b) * factor, before)
+        shape.append((span(sx0, sx1), span(sy0 - 0, sy1), span(sx0 + 3, sx1 - 3),
+                      span(sy0 + 3, sy1 - 3)))
+        frames.append((covered(L * scale, R * scale, before), covered(T * scale, B * scale, before)))
+    accepted = {}
+
+    def ok_for(seen, band):
+        key = (seen, band)
+        if key not in accepted:
+            accepted[key] = band is not None and accepts(seen, table, band)
+        return accepted[key]
+
+    problems = []
+    x_lo, x_hi = frames[0][0]
+    y_lo, y_hi = frames[0][1]
+    for y in range(y_lo - 1, y_hi + 2):
+        wy = y + origin_y
+        for x in range(x_lo - 1, x_hi + 2):
+            seen = image.pixel(ox + x, oy + y)
+            ok = False
+            for r in (0, 1):
+                (ox0, ox1), (oy0, oy1), (ix0, ix1), (iy0, iy1) = shape[r]
+                if (ox0 <= x < ox1 and oy0 <= wy < oy1
+                        and not (ix0 <= x < ix1 and iy0 <= wy < iy1)):
+                    ok = ok or seen == BLACK
+                    continue
+                (fx0, fx1), (fy0, fy1) = frames[r]
+                inside = fx0 <= x < fx1 and fy0 <= y < fy1
+                for pen in pens:
+                    if inside and not (fx0 + pen <= x < fx1 - pen and fy0 + pen <= y < fy1 - pen):
+                        ok = ok or seen == BLACK
+                    elif inside:
+                        ok = ok or ok_for(seen, owners[r][y if rows else x])
+                    else:
+                        ok = ok or seen == grey
+                if ok:
+                    break
+            if not ok and len(problems) < 30:
+                problems.append(f"preview pixel ({x}, {y}) of the surface (screen "
+                                f"{ox + x}, {oy + y}) shows {seen}")
+    return problems
+
+
+def surface_top(image, info, fq, exclude):
+    """The window row where a sample window's surface starts below its menu bar: the first of the
+    rows Qt can start a widget on (floor(m * f + 1/2) for a whole number m of logical pixels) from
+    which every row repeats the window's last row, right of `exclude` (the label). The blend
+    shown there runs from left to right, so its rows are all alike; the menu bar's are not."""
+    x0 = max(ex1 for _, _, ex1, _ in exclude) + 2 if exclude else 0
+    stride = 3 * image.width
+
+    def row(y):
+        base = (info["y"] + y) * stride + 3 * (info["x"] + x0)
+        return image.data[base:base + 3 * (info["w"] - x0)]
+    last = row(info["h"] - 1)
+    for m in range(10, 60):
+        y = to_device(m, fq)
+        if row(y) == last and row(y - 1) != last:
+            return m, y
+    raise Failure("no row under the sample window's menu bar starts its blend")
+
+
+def scaled_form_problems(image, ox, oy, area, shown, factor, top, bottom, orientation, effect,
+                         exclude, grey, strips_known):
+    """Every device pixel of a drawing area at (ox, oy) painted by the form routine, `area` (width,
+    height) in device pixels, of which the window shows `shown`, apart from the `exclude`
+    rectangles (x0, y0, x1, y1), a control's pixels. One line
+    across (the middle) and the first and last two are checked pixel by pixel against the band
+    rules; every other line across must repeat it where the blend paints. The strips the blend
+    leaves unpainted must show `grey` when `strips_known`, anything otherwise."""
+    fq = widget_ratio(factor)
+    width_tw = Fraction(area[0] * TWIPS_PER_PIXEL) / fq
+    height_tw = Fraction(area[1] * TWIPS_PER_PIXEL) / fq
+    boxes, count = form_boxes(width_tw, height_tw, orientation, effect)
+    table = band_values(top, bottom, count)
+    rows = orientation == VERTICAL
+    width, height = shown
+    along_len, across_len = (height, width) if rows else (width, height)
+    owners = readings(boxes, fq / TWIPS_PER_PIXEL, along_len)
+    problems = []
+
+    def excluded(x, y):
+        return any(ex0 <= x < ex1 and ey0 <= y < ey1 for ex0, ey0, ex1, ey1 in exclude)
+
+    def pixel_ok(x, y):
+        along = y if rows else x
+        seen = image.pixel(ox + x, oy + y)
+        for owner in owners:
+            band = owner[along]
+            if band is None:
+                if not strips_known or seen == grey:
+                    return True
+            elif accepts(seen, table, band):
+                return True
+        return False
+
+    def check_line(c):
+        for a in range(along_len):
+            x, y = (c, a) if rows else (a, c)
+            if not excluded(x, y) and not pixel_ok(x, y):
+                band = [o[a] for o in owners]
+                problems.append(f"({x}, {y}) of the {width}x{height} area shows "
+                                f"{image.pixel(ox + x, oy + y)}, bands {band}"
+                                + (" (the window's plain background)"
+                                   if image.pixel(ox + x, oy + y) == grey else ""))
+                if len(problems) >= 20:
+                    return
+
+    reference = across_len // 2
+    while reference < across_len - 3 and any(
+            excluded(*((reference, a) if rows else (a, reference))) for a in range(along_len)):
+        reference += 1
+    for c in sorted({0, 1, across_len - 2, across_len - 1, reference}):
+        check_line(c)
+    if problems:
+        return problems
+    painted = [owners[0][a] is not None and owners[1][a] is not None for a in range(along_len)]
+    stride = 3 * image.width
+    for y in range(height):
+        base = (oy + y) * stride + 3 * ox
+        row = image.data[base:base + 3 * width]
+        if rows:
+            # The row is one colour, that of its pixel on the reference column.
+            if not painted[y] and not strips_known:
+                continue
+            if 2 <= y < height - 2 or True:
+                want = image.pixel(ox + reference, oy + y) if painted[y] else grey
+                segments = [(0, width)]
+        else:
+            if y in (0, 1, height - 2, height - 1, reference):
+                continue
+            rbase = (oy + reference) * stride + 3 * ox
+            ref_row = image.data[rbase:rbase + 3 * width]
+        for x0, x1 in ([(2, width - 2)] if rows else [(0, width)]):
+            # Split around the excluded rectangles on this row.
+            cuts = sorted((max(ex0, x0), min(ex1, x1)) for ex0, ey0, ex1, ey1 in exclude
+                          if ey0 <= y < ey1 and ex0 < x1 and ex1 > x0)
+            pieces, at = [], x0
+            for c0, c1 in cuts:
+                if c0 > at:
+                    pieces.append((at, c0))
+                at = max(at, c1)
+            if at < x1:
+                pieces.append((at, x1))
+            for p0, p1 in pieces:
+                if rows:
+                    if row[3 * p0:3 * p1] != bytes(want) * (p1 - p0):
+                        problems.append(f"row {y} of the {width}x{height} area is not one colour "
+                                        f"{want} between x {p0} and {p1}")
+                else:
+                    a = p0
+                    while a < p1:
+                        b = a
+                        while b < p1 and painted[b] == painted[a]:
+                            b += 1
+                        if painted[a] and row[3 * a:3 * b] != ref_row[3 * a:3 * b]:
+                            first = next(i for i in range(a, b)
+                                         if row[3 * i:3 * i + 3] != ref_row[3 * i:3 * i + 3])
+                            problems.append(f"({first}, {y}) of the {width}x{height} area shows "
+                                            f"{image.pixel(ox + first, oy + y)}, its column "
+                                            f"{image.pixel(ox + first, oy + reference)} on row "
+                                            f"{reference}")
+                        elif not painted[a] and strips_known:
+                            for i in range(a, b):
+                                if image.pixel(ox + i, oy + y) != grey:
+                                    problems.append(f"strip pixel ({i}, {y}) is not the "
+                                                    f"background")
+                                    break
+                        a = b
+            if len(problems) >= 20:
+                return problems
+    return problems
+
+
+def scaled_rect(rect_tw, factor, margin=1):
+    """A control's device pixels (x0, y0, x1, y1) on its surface, a pixel to spare all round."""
+    x0, y0, x1, y1 = px_rect(*rect_tw)
+    return (to_device(x0, factor) - margin, to_device(y0, factor) - margin,
+            to_device(x1, factor) + margin, to_device(y1, factor) + margin)
+
+
+FAVOURITES = {  # access digit: (top, bottom, orientation, effect)
+    "1": ((130, 75, 0), (255, 255, 100), VERTICAL, MIRRORED),
+    "2": ((225, 114, 162), (95, 108, 233), VERTICAL, LINEAR),
+    "3": ((62, 0, 123), (245, 15, 122), HORIZONTAL, MIRRORED),
+    "7": ((50, 50, 50), (255, 255, 255), VERTICAL, MIRRORED),
+}
+
+
+def scenario_scaled(session, factor):
+    """The main window's preview, the sample window at several sizes and the mini window at a
+    scale factor: every device pixel of their drawing areas shows the current blend."""
+    session.env["QT_SCALE_FACTOR"] = factor
+    start(session)
+    f = Fraction(factor)
+    info, menu, origin_y = scaled_geometry(session, session.main, CLIENT_TW[1], factor)
+    check(info["w"] == to_device(px(CLIENT_TW[0]), f),
+          f"main window at scale {factor}: expected {to_device(px(CLIENT_TW[0]), f)} px wide, "
+          f"seen {info['w']}")
+    ox, oy = info["x"], info["y"] + origin_y
+    print(f"scale {factor}: main window {info['w']}x{info['h']} at ({info['x']}, {info['y']}), "
+          f"menu bar {menu} logical px, surface from window row {origin_y}")
+    first = session.screenshot()
+    grey = first.pixel(ox + 2, oy + 2)
+
+    # Gold Bar, Morning Ocean, Rose Cylinder, Metal Bar: no column or row of an earlier blend
+    # may stay behind.
+    blend = None
+    for digit in ("1", "2", "3", "7", "3"):
+        session.menu("alt+a", digit, f"Favorites / {digit}")
+        blend = FAVOURITES[digit]
+        top, bottom, orientation, effect = blend
+        session.wait_screen(
+            f"the preview at scale {factor} after favourite {digit}",
+            lambda image: scaled_preview_problems(image, ox, oy, menu, f, top, bottom,
+                                                  orientation, effect, grey))
+
+    # The sample window (Rose Cylinder, horizontal mirrored), at its stored size and resized. Qt
+    # may resize it once more as it shows it, so the strips its blend leaves unpainted can keep
+    # an earlier painting's pixels, which the rules allow.
+    top, bottom, orientation, effect = blend
+    session.key("alt+s")
+    sample = session.wait_for("the sample window \"Sample\"",
+                              lambda: session.find_window("Sample"))
+    session.wait_active(sample, "the sample window")
+    info = session.window_info(sample)
+    label = scaled_rect(SAMPLE_LABEL_TW, f, margin=2)
+    smenu, sorigin = session.wait_for(
+        "the sample window's blend under its menu bar",
+        lambda: surface_top(session.screenshot(), info, widget_ratio(factor), [label]))
+    print(f"sample window {info['w']}x{info['h']}: menu bar {smenu} logical px, surface from "
+          f"window row {sorigin}")
+    sizes = [None, (800, 500), (1000, 700), (641, 403)]
+    for size in sizes:
+        if size is not None:
+            # Whole logical pixels times the factor; the window manager and Qt may make it a
+            # pixel more or less.
+            w = to_device(int(size[0] / f + Fraction(1, 2)), f)
+            h = to_device(int(size[1] / f + Fraction(1, 2)), f)
+            session.xdotool("windowsize", str(sample), str(w), str(h))
+            seen = []
+
+            def settled():
+                i = session.window_info(sample) or {}
+                seen.append((i.get("w"), i.get("h")))
+                return (len(seen) >= 3 and seen[-1] == seen[-2] == seen[-3]
+                        and abs(seen[-1][0] - w) <= 2 and abs(seen[-1][1] - h) <= 2)
+            session.wait_for(f"the sample window to become about {w}x{h}", settled,
+                             interval=0.15)
+            info = session.window_info(sample)
+        areas = drawing_areas(info, sorigin, factor)
+        shown_h = info["h"] - sorigin
+        session.wait_screen(
+            f"the sample window at scale {factor}, {info['w']}x{info['h']}: every pixel of its "
+            f"{info['w']}x{shown_h} drawing area",
+            lambda image: any_area_fits(
+                lambda area: scaled_form_problems(
+                    image, info["x"], info["y"] + sorigin, area,
+                    (min(area[0], info["w"]), min(area[1], shown_h)), f, top, bottom, orientation,
+                    effect, [label], grey, False),
+                areas))
+        print(f"sample window {info['w']}x{info['h']}: drawing area of {info['w']}x{shown_h} "
+              f"shown checked (the program's area: one of {areas})")
+    session.key("alt+c")
+    session.wait_for("the sample window to close", lambda: not session.find_window("Sample"))
+    session.wait_active(session.main, "the main window after the sample window")
+
+    # The mini window, painted once on a fresh surface: its strips show the background.
+    session.key("alt+d")
+    mini = session.wait_for("the mini window",
+                            lambda: session.find_window("Tintwave", max_size=(400, 200)))
+    session.wait_active(mini, "the mini window")
+    info = session.window_info(mini)
+    check((info["w"], info["h"]) == (to_device(px(MINI_TW[0]), f), to_device(px(MINI_TW[1]), f)),
+          f"mini window at scale {factor}: {info['w']}x{info['h']}")
+    button = scaled_rect(MINI_BUTTON_TW, f)
+    session.wait_screen(
+        f"the mini window at scale {factor}: every pixel around its button",
+        lambda image: scaled_form_problems(image, info["x"], info["y"], (info["w"], info["h"]),
+                                           (info["w"], info["h"]), f, top, bottom, orientation,
+                                           effect, [button], grey, True))
+    session.key("alt+t")
+    session.wait_for("the main window to come back",
+                     lambda: (session.window_info(session.main) or {}).get("viewable"))
+
+
+
 SCENARIOS = {
     "startup": scenario_startup,
     "copy": scenario_copy,
@@ -1371,6 +1780,10 @@ SCENARIOS = {
     "atspi": scenario_atspi,
     "minikeys": scenario_minikeys,
     "refocus": scenario_refocus,
+    "scale1.25": lambda session: scenario_scaled(session, "1.25"),
+    "scale1.5": lambda session: scenario_scaled(session, "1.5"),
+    "scale1.75": lambda session: scenario_scaled(session, "1.75"),
+    "scale2": lambda session: scenario_scaled(session, "2"),
 }
 
 

@@ -10,10 +10,10 @@
 #include <cmath>
 
 // With s = pixels per twip times the image's device pixel ratio, a box covers the device pixels
-// from its left edge up to, not including, its right edge, and likewise from top to bottom. An
-// edge is the nearest pixel boundary, a half going up, clipped to the image. The box is taken as
-// its first corner and its size, as a rectangle given by two corners is kept: the left edge is at
-// s * x1 and the right edge at s * x1 + s * (x2 - x1), the two swapped when the size is negative.
+// from its left edge up to, not including, its right edge, and likewise from top to bottom. Each
+// edge is mapped on its own, s * x1 and s * x2, to the nearest pixel boundary, a half going up
+// and a coordinate within 1e-9 pixel under a half counted as the half, clipped to the image; the
+// two are swapped when x2 lies left of x1.
 class ImageForm : public moduletest::FormSurface
 {
 public:
@@ -52,24 +52,18 @@ public:
 private:
     static int edge(double v, int limit)
     {
-        const double boundary = std::floor(v + 0.5);
+        const double boundary = std::floor(v + 0.5 + 1e-9);
         if (!(boundary > 0))
             return 0;
         return boundary >= limit ? limit : int(boundary);
     }
-
     void side(double from, double to, int limit, int &first, int &last) const
     {
-        double start = m_scale * from;
-        double extent = m_scale * (to - from);
-        if (extent < 0) {
-            extent = -extent;
-            start -= extent;
-        }
-        first = edge(start, limit);
-        last = edge(start + extent, limit);
+        first = edge(m_scale * from, limit);
+        last = edge(m_scale * to, limit);
+        if (last < first)
+            std::swap(first, last);
     }
-
     QImage &m_image;
     uchar *m_bits;
     qsizetype m_bytesPerLine;

@@ -1,5 +1,8 @@
-// Box lists on images: the pixels of fillBoxes against QPainter, the preview's frame, and the
-// form routine's bands at several window sizes and pixel ratios.
+// Box lists on images: the pixels of fillBoxes against QPainter and against the pixel rule, the
+// preview's frame, and the form routine's bands at several window sizes and pixel ratios, checked
+// pixel by pixel against the tests' own exact judge of a blend.
+#include "BandLine.h"
+#include "BlendOracle.h"
 #include "BoxPainter.h"
 #include "FormBlend.h"
 #include "PreviewRenderer.h"
@@ -18,6 +21,7 @@
 using namespace tintwave;
 
 Q_DECLARE_METATYPE(tintwave::BoxList)
+Q_DECLARE_METATYPE(QImage::Format)
 
 namespace {
 
@@ -90,6 +94,78 @@ std::vector<int> owners(const QImage &image, const BoxList &boxes, double pixels
     return owner;
 }
 
+// The pixels the rule gives a box list: each pixel takes the colour of the last box whose mapped
+// span (a, b] holds its centre on both axes. Where a centre lies within a hair (1e-7 pixel) of an
+// edge, the floating-point mapping may land on either side; there the rule is read both ways for
+// all edges at once, "a hair before" ((a, b]) and "a hair beyond" ([a, b)), which gives the two
+// pixels allowed there. `tie` marks the pixels where the two readings differ.
+struct RulePixels
+{
+    QImage before; // hair before
+    QImage beyond; // hair beyond
+    std::vector<unsigned char> tie;
+};
+
+RulePixels byTheRule(const QImage &start, const BoxList &boxes, double pixelsPerTwip)
+{
+    constexpr double hair = 1e-7;
+    const double scale = pixelsPerTwip * start.devicePixelRatio();
+    const int w = start.width();
+    const int h = start.height();
+    RulePixels out {start, start, std::vector<unsigned char>(std::size_t(w) * std::size_t(h), 0)};
+    // Whether the centre c lies inside (a, b] (reading 0) or [a, b) (reading 1).
+    const auto inside = [](double c, double a, double b, int reading) {
+        const bool onA = std::abs(c - a) < hair;
+        const bool onB = std::abs(c - b) < hair;
+        if (onA)
+            return reading == 1 && !onB;
+        if (onB)
+            return reading == 0;
+        return c > a && c < b;
+    };
+    for (const FilledBox &box : boxes) {
+        double x0 = box.x0 * scale, x1 = box.x1 * scale, y0 = box.y0 * scale, y1 = box.y1 * scale;
+        if (x1 < x0)
+            std::swap(x0, x1);
+        if (y1 < y0)
+            std::swap(y0, y1);
+        if (!(x1 > -1) || !(y1 > -1) || !(x0 < w + 1) || !(y0 < h + 1))
+            continue;
+        const int px0 = std::max(0, int(std::floor(std::max(x0, -2.0))) - 1);
+        const int px1 = std::min(w, int(std::ceil(std::min(x1, w + 2.0))) + 1);
+        const int py0 = std::max(0, int(std::floor(std::max(y0, -2.0))) - 1);
+        const int py1 = std::min(h, int(std::ceil(std::min(y1, h + 2.0))) + 1);
+        const QRgb pixel = pixelOf(box.colour);
+        for (int y = py0; y < py1; ++y)
+            for (int x = px0; x < px1; ++x)
+                for (int reading = 0; reading < 2; ++reading)
+                    if (inside(x + 0.5, x0, x1, reading) && inside(y + 0.5, y0, y1, reading))
+                        (reading == 0 ? out.before : out.beyond).setPixel(x, y, pixel);
+    }
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            out.tie[std::size_t(y) * std::size_t(w) + std::size_t(x)]
+                = out.before.pixel(x, y) != out.beyond.pixel(x, y);
+    return out;
+}
+
+// Fails with the first pixel of `actual` that the rule does not allow.
+QString ruleMismatch(const QImage &actual, const RulePixels &rule)
+{
+    for (int y = 0; y < actual.height(); ++y)
+        for (int x = 0; x < actual.width(); ++x) {
+            const QRgb p = actual.pixel(x, y);
+            if (p != rule.before.pixel(x, y) && p != rule.beyond.pixel(x, y))
+                return QStringLiteral("pixel %1, %2 is %3, the rule allows %4 or %5")
+                    .arg(x)
+                    .arg(y)
+                    .arg(p, 8, 16)
+                    .arg(rule.before.pixel(x, y), 8, 16)
+                    .arg(rule.beyond.pixel(x, y), 8, 16);
+        }
+    return {};
+}
+
 BoxList columnsOf(std::initializer_list<std::pair<double, double>> spans, double y0, double y1)
 {
     BoxList boxes;
@@ -121,6 +197,57 @@ PreviewGeometry mainLayout()
 {
     return MeasurePreview(2895, 1245, 2790, 1845);
 }
+
+// A pixel ratio as the exact fraction the double holds (Qt hands out ratios with 16 bits of
+// fraction: "1.1" is 72089 / 65536).
+oracle::Rational exactRatio(double dpr)
+{
+    for (int bits = 0; bits <= 40; ++bits) {
+        const double scaled = std::ldexp(dpr, bits);
+        if (scaled == std::floor(scaled))
+            return oracle::Rational(oracle::Int((long long)scaled), oracle::Int(1) << bits);
+    }
+    oracle::Rational::fail("a ratio with too many bits of fraction");
+}
+
+// The first pixel of `image` within `area` that the oracle does not allow, described; empty when
+// there is none. A pixel the blend leaves unpainted must still show what `before` shows there.
+template<typename Oracle>
+QString oracleMismatch(const QImage &image, const QImage &before, const Oracle &o, QRect area)
+{
+    area &= image.rect();
+    int bad = 0;
+    QString first;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const oracle::Expected e = o.at(x, y);
+            if (e.accepts(std::uint32_t(image.pixel(x, y)), std::uint32_t(before.pixel(x, y))))
+                continue;
+            if (bad++ == 0)
+                first = QStringLiteral("pixel %1, %2 is %3, expected %4")
+                            .arg(x)
+                            .arg(y)
+                            .arg(QString::fromStdString(oracle::toString(
+                                oracle::Rgb::fromArgb(std::uint32_t(image.pixel(x, y))))))
+                            .arg(QString::fromStdString(e.describe()));
+        }
+    return bad ? QStringLiteral("%1 pixels differ; the first: %2").arg(bad).arg(first) : QString();
+}
+
+oracle::Channels channelsOf(const double (&c)[6])
+{
+    oracle::Channels r;
+    for (std::size_t i = 0; i < 6; ++i)
+        r[i] = oracle::Rational::fromDecimal(QByteArray::number(c[i], 'g', 12).toStdString());
+    return r;
+}
+
+// Ratios from 1 to 3 as Qt hands them out, names beside them.
+const std::pair<const char *, double> ratios[] = {
+    {"1", 1.0},   {"1.1", 72089 / 65536.0}, {"1.25", 1.25}, {"4/3", 87381 / 65536.0},
+    {"1.5", 1.5}, {"1.75", 1.75},           {"2", 2.0},     {"2.5", 2.5},
+    {"3", 3.0},
+};
 
 void addFourCases(const char *prefix, const std::function<void(QTestData &)> &more)
 {
@@ -158,6 +285,12 @@ private slots:
     void previewInsideFrameIsAllBands();
     void tintwaveBands_data();
     void tintwaveBands();
+    void tintwaveAtEveryRatio_data();
+    void tintwaveAtEveryRatio();
+    void previewAtEveryRatio_data();
+    void previewAtEveryRatio();
+    void bandLineWritesPartsOfItself_data();
+    void bandLineWritesPartsOfItself();
 };
 
 void TestPainting::fillBoxesMatchesQPainter_data()
@@ -166,55 +299,79 @@ void TestPainting::fillBoxesMatchesQPainter_data()
     QTest::addColumn<QSize>("size"); // logical pixels
     QTest::addColumn<qreal>("dpr");
     QTest::addColumn<double>("pixelsPerTwip");
+    QTest::addColumn<QImage::Format>("format");
 
     PreviewRenderer renderer;
     const PreviewGeometry g = mainLayout();
     const BoxList previewColumns = renderer.render(g, {0, 0, 0, 255, 255, 255}, 1, 1);
     const BoxList previewRows = renderer.render(g, {0, 0, 0, 255, 255, 255}, -1, 1);
-    for (const qreal dpr : {1.0, 1.5, 2.0}) {
-        QTest::addRow("preview columns, dpr %g", dpr)
-            << previewColumns << QSize(400, 220) << dpr << twip96;
-        QTest::addRow("preview rows, dpr %g", dpr)
-            << previewRows << QSize(400, 220) << dpr << twip96;
-        QTest::addRow("form columns, dpr %g", dpr)
-            << formBlendBoxes(317 * 15, 93 * 15, startColours, 1, -1) << QSize(317, 93) << dpr
-            << twip96;
-        QTest::addRow("form rows, dpr %g", dpr)
-            << formBlendBoxes(317 * 15, 93 * 15, startColours, -1, 1) << QSize(317, 93) << dpr
-            << twip96;
+    // Ratios of 1.1 and 4/3 as Qt hands them out (16 bits of fraction), and the plain ones.
+    for (const qreal dpr : {1.0, 72089 / 65536.0, 1.25, 87381 / 65536.0, 1.5, 1.75, 2.0, 2.5}) {
+        for (const QImage::Format format :
+             {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied}) {
+            const char *f = format == QImage::Format_RGB32 ? "RGB32" : "ARGB32PM";
+            QTest::addRow("preview columns, dpr %g, %s", dpr, f)
+                << previewColumns << QSize(400, 220) << dpr << twip96 << format;
+            QTest::addRow("preview rows, dpr %g, %s", dpr, f)
+                << previewRows << QSize(400, 220) << dpr << twip96 << format;
+            QTest::addRow("form columns, dpr %g, %s", dpr, f)
+                << formBlendBoxes(317 * 15, 93 * 15, startColours, 1, -1) << QSize(317, 93) << dpr
+                << twip96 << format;
+            QTest::addRow("form rows, dpr %g, %s", dpr, f)
+                << formBlendBoxes(317 * 15, 93 * 15, startColours, -1, 1) << QSize(317, 93) << dpr
+                << twip96 << format;
+        }
     }
+    const QImage::Format rgb32 = QImage::Format_RGB32;
+    // 10-twip columns are 5/6 pixel at 120 dpi: every third edge lies on a pixel's centre.
     QTest::newRow("120 dpi form columns") << formBlendBoxes(250 * 12, 60 * 12, startColours, 1, 1)
-                                          << QSize(250, 60) << 1.0 << 120 / 1440.0;
+                                          << QSize(250, 60) << 1.0 << 120 / 1440.0 << rgb32;
+    QTest::newRow("120 dpi form rows") << formBlendBoxes(250 * 12, 60 * 12, startColours, -1, -1)
+                                       << QSize(250, 60) << 1.0 << 120 / 1440.0 << rgb32;
     // One twip per pixel: edges on exact halves round up, as QPainter rounds them.
     QTest::newRow("half-pixel edges") << BoxList {{0.5, 0.5, 2.5, 3.5, rgb(1, 2, 3)},
                                                   {2.5, 1.5, 7.5, 2.5, rgb(4, 5, 6)},
                                                   {5.4999, 4.5001, 5.5, 6.5, rgb(7, 8, 9)}}
-                                      << QSize(10, 8) << 1.0 << 1.0;
+                                      << QSize(10, 8) << 1.0 << 1.0 << rgb32;
     QTest::newRow("corners swapped")
-        << BoxList {{7.2, 6.6, 1.4, 0.2, rgb(50, 60, 70)}} << QSize(10, 8) << 1.0 << 1.0;
+        << BoxList {{7.2, 6.6, 1.4, 0.2, rgb(50, 60, 70)}} << QSize(10, 8) << 1.0 << 1.0 << rgb32;
     QTest::newRow("partly and wholly outside") << BoxList {{-5, -5, 3, 3, rgb(1, 1, 1)},
                                                            {8, 6, 50, 50, rgb(2, 2, 2)},
                                                            {-9, 2, -1, 4, rgb(3, 3, 3)},
                                                            {20, 0, 30, 8, rgb(4, 4, 4)},
                                                            {-1e4, 7, 1e4, 1e4, rgb(5, 5, 5)}}
-                                               << QSize(10, 8) << 1.0 << 1.0;
+                                               << QSize(10, 8) << 1.0 << 1.0 << rgb32;
     // Boxes sharing their scan lines, with gaps whose background must survive on every line.
     QTest::newRow("full-height columns with gaps")
-        << columnsOf({{2, 5}, {10, 12}, {11, 20}, {25, 26}}, 0, 10) << QSize(30, 10) << 1.0 << 1.0;
+        << columnsOf({{2, 5}, {10, 12}, {11, 20}, {25, 26}}, 0, 10) << QSize(30, 10) << 1.0 << 1.0
+        << rgb32;
     QTest::newRow("columns clipped above and below")
-        << columnsOf({{0, 4}, {3, 9}, {9, 30}}, -5, 100) << QSize(30, 10) << 1.0 << 1.0;
+        << columnsOf({{0, 4}, {3, 9}, {9, 30}}, -5, 100) << QSize(30, 10) << 1.0 << 1.0 << rgb32;
     QTest::newRow("columns sharing part of the height")
-        << columnsOf({{1, 4}, {3, 9}, {12, 29}}, 2.4, 7.6) << QSize(30, 10) << 1.0 << 1.0;
+        << columnsOf({{1, 4}, {3, 9}, {12, 29}}, 2.4, 7.6) << QSize(30, 10) << 1.0 << 1.0 << rgb32;
     QTest::newRow("empty boxes among columns")
-        << columnsOf({{1, 4}, {6, 6.2}, {4, 4}, {5, 9}}, 0, 10) << QSize(30, 10) << 1.0 << 1.0;
+        << columnsOf({{1, 4}, {6, 6.2}, {4, 4}, {5, 9}}, 0, 10) << QSize(30, 10) << 1.0 << 1.0
+        << rgb32;
+    BoxList rowsWithGaps;
+    for (const FilledBox &b : columnsOf({{2, 5}, {10, 12}, {11, 20}, {25, 26}}, 3, 27))
+        rowsWithGaps.push_back({b.y0, b.x0, b.y1, b.x1, b.colour});
+    QTest::newRow("full-width rows with gaps")
+        << rowsWithGaps << QSize(30, 30) << 1.0 << 1.0 << QImage::Format_ARGB32_Premultiplied;
+    // White is the one opaque colour whose four bytes are equal.
+    QTest::newRow("white rows and columns")
+        << BoxList {{0, 2, 31, 9, rgb(255, 255, 255)}, {0, 9, 31, 30, rgb(254, 255, 255)}}
+        << QSize(31, 30) << 1.0 << 1.0 << rgb32;
     BoxList mixed = columnsOf({{1, 4}, {3, 9}, {12, 29}}, 0, 10);
     mixed.push_back({0, 3, 30, 5, rgb(90, 90, 90)});
     mixed.push_back({2, 0, 3, 10, rgb(91, 91, 91)});
-    QTest::newRow("columns and a row") << mixed << QSize(30, 10) << 1.0 << 1.0;
-    QTest::newRow("random boxes") << randomBoxes(7, 200, 100) << QSize(80, 60) << 1.0 << 0.73;
-    QTest::newRow("random boxes, dpr 2")
-        << randomBoxes(11, 200, 100) << QSize(80, 60) << 2.0 << 0.73;
-    QTest::newRow("no boxes") << BoxList {} << QSize(10, 8) << 1.0 << 1.0;
+    QTest::newRow("columns and a row") << mixed << QSize(30, 10) << 1.0 << 1.0 << rgb32;
+    QTest::newRow("random boxes") << randomBoxes(7, 200, 100) << QSize(80, 60) << 1.0 << 0.73
+                                  << rgb32;
+    QTest::newRow("random boxes, dpr 2") << randomBoxes(11, 200, 100) << QSize(80, 60) << 2.0
+                                         << 0.73 << QImage::Format_ARGB32_Premultiplied;
+    QTest::newRow("random boxes, dpr 1.25")
+        << randomBoxes(13, 200, 100) << QSize(80, 60) << 1.25 << 0.73 << rgb32;
+    QTest::newRow("no boxes") << BoxList {} << QSize(10, 8) << 1.0 << 1.0 << rgb32;
 }
 
 void TestPainting::fillBoxesMatchesQPainter()
@@ -223,18 +380,30 @@ void TestPainting::fillBoxesMatchesQPainter()
     QFETCH(QSize, size);
     QFETCH(qreal, dpr);
     QFETCH(double, pixelsPerTwip);
+    QFETCH(QImage::Format, format);
 
-    const QImage before = background(size, dpr);
+    const QImage before = background(size, dpr, format);
     const QImage expected = paintedByQPainter(before, boxes, pixelsPerTwip);
     QCOMPARE(expected != before, !boxes.empty());
+    const RulePixels rule = byTheRule(before, boxes, pixelsPerTwip);
 
-    QImage fast = before;
-    fillBoxes(fast, boxes, pixelsPerTwip);
-    QCOMPARE(fast, expected);
-    QImage oneByOne = before;
-    fillBoxesOneByOne(oneByOne, boxes, pixelsPerTwip);
-    QCOMPARE(oneByOne, expected);
-    QCOMPARE(before, background(size, dpr)); // a shared image is copied, not painted through
+    for (const bool oneByOne : {false, true}) {
+        QImage painted = before;
+        (oneByOne ? fillBoxesOneByOne : fillBoxes)(painted, boxes, pixelsPerTwip);
+        QCOMPARE(painted.format(), format);
+        // Where no box edge lies on a pixel's centre, QPainter's pixels; on such an edge, one of
+        // the rule's two readings, never the background between two boxes that meet there
+        // (QPainter can leave that gap when the two edges come out of the floating-point
+        // arithmetic a unit apart).
+        const QString mismatch = ruleMismatch(painted, rule);
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+        for (int y = 0; y < painted.height(); ++y)
+            for (int x = 0; x < painted.width(); ++x)
+                if (!rule.tie[std::size_t(y) * std::size_t(painted.width()) + std::size_t(x)])
+                    VERIFY_PIXEL(painted.pixel(x, y) == expected.pixel(x, y), x, y);
+    }
+    QCOMPARE(before,
+             background(size, dpr, format)); // a shared image is copied, not painted through
 }
 
 void TestPainting::otherFormatsGoThroughACopy()
@@ -451,6 +620,189 @@ void TestPainting::tintwaveBands()
             for (int x = 0; x < image.width(); ++x)
                 VERIFY_PIXEL(!isBackground(image.pixel(x, y)), x, y);
     }
+}
+
+void TestPainting::tintwaveAtEveryRatio_data()
+{
+    QTest::addColumn<int>("orientation");
+    QTest::addColumn<int>("effect");
+    QTest::addColumn<QSize>("device"); // the image, in device pixels
+    QTest::addColumn<qreal>("dpr");
+    QTest::addColumn<QImage::Format>("format");
+    QTest::addColumn<QVector<double>>("channels");
+
+    const QVector<double> start(std::begin(startColours), std::end(startColours));
+    // 0 to 255 over 102 rows steps by exactly 2.5; a standing 7.4 starts the bands off whole.
+    const QVector<double> greys {0, 0, 0, 255, 255, 255};
+    const QVector<double> fraction {7.4, 200, 31, 90, 0.5, 255};
+    for (const auto &ratio : ratios) {
+        const char *name = ratio.first;
+        const double dpr = ratio.second;
+        // The mini window's area, an odd size, and (at the two ratios that showed seams) the
+        // sample window at 800 x 500 and one pixel more.
+        std::vector<QSize> logical {{116, 42}, {317, 93}, {31, 17}};
+        if (dpr == 1.25 || dpr == 72089 / 65536.0) {
+            logical.push_back({800, 500});
+            logical.push_back({801, 501});
+        }
+        for (const QSize &l : logical) {
+            const QSize device(int(std::lround(l.width() * dpr)),
+                               int(std::lround(l.height() * dpr)));
+            for (const QImage::Format format :
+                 {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied}) {
+                if (format != QImage::Format_RGB32 && l.width() > 320)
+                    continue;
+                const QString prefix
+                    = QStringLiteral("dpr %1, %2 x %3 px, %4")
+                          .arg(QLatin1String(name))
+                          .arg(device.width())
+                          .arg(device.height())
+                          .arg(format == QImage::Format_RGB32 ? "RGB32" : "ARGB32PM");
+                const QVector<double> &channels = l.width() == 116 ? greys
+                    : l.width() == 31                              ? fraction
+                                                                   : start;
+                addFourCases(qPrintable(prefix),
+                             [=](QTestData &row) { row << device << dpr << format << channels; });
+            }
+        }
+    }
+}
+
+void TestPainting::tintwaveAtEveryRatio()
+{
+    QFETCH(int, orientation);
+    QFETCH(int, effect);
+    QFETCH(QSize, device);
+    QFETCH(qreal, dpr);
+    QFETCH(QImage::Format, format);
+    QFETCH(QVector<double>, channels);
+
+    // The image's device size is given; background() takes a logical one.
+    QImage before = background(device, 1.0, format);
+    before.setDevicePixelRatio(dpr);
+    QImage image = before;
+    Tintwave(image, twip96, channels[0], channels[1], channels[2], channels[3], channels[4],
+             channels[5], orientation, effect);
+    QCOMPARE(image.format(), format);
+    QCOMPARE(image.size(), device);
+
+    // The drawing area is the image's device pixels over the ratio: device / dpr logical pixels.
+    const oracle::Rational r = exactRatio(dpr);
+    double c[6];
+    std::copy(channels.begin(), channels.end(), c);
+    const oracle::FormOracle o(oracle::Rational(device.width()) / r,
+                               oracle::Rational(device.height()) / r, channelsOf(c), orientation,
+                               effect, r);
+    const QString mismatch = oracleMismatch(image, before, o, image.rect());
+    QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+}
+
+void TestPainting::previewAtEveryRatio_data()
+{
+    QTest::addColumn<int>("orientation");
+    QTest::addColumn<int>("effect");
+    QTest::addColumn<qreal>("dpr");
+    QTest::addColumn<QImage::Format>("format");
+    for (const auto &ratio : ratios) {
+        const double dpr = ratio.second;
+        for (const QImage::Format format :
+             {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied})
+            addFourCases(
+                qPrintable(QStringLiteral("dpr %1, %2")
+                               .arg(QLatin1String(ratio.first))
+                               .arg(format == QImage::Format_RGB32 ? "RGB32" : "ARGB32PM")),
+                [=](QTestData &row) { row << dpr << format; });
+    }
+}
+
+void TestPainting::previewAtEveryRatio()
+{
+    QFETCH(int, orientation);
+    QFETCH(int, effect);
+    QFETCH(qreal, dpr);
+    QFETCH(QImage::Format, format);
+
+    // The preview as the main window paints it, first with one blend and then with another over
+    // it: bands kept inside the preview rectangle, then the 3-pixel frame.
+    const PreviewGeometry g = mainLayout();
+    const auto paint = [&](QImage &image, const std::array<int, 6> &channels, int o, int e) {
+        PreviewRenderer renderer;
+        BoxList boxes = renderer.render(g, channels, o, e);
+        for (FilledBox &b : boxes) {
+            b.x0 = std::clamp(b.x0, g.PreviewLeft, g.PreviewRight);
+            b.x1 = std::clamp(b.x1, g.PreviewLeft, g.PreviewRight);
+            b.y0 = std::clamp(b.y0, g.PreviewTop, g.PreviewBottom);
+            b.y1 = std::clamp(b.y1, g.PreviewTop, g.PreviewBottom);
+        }
+        fillBoxes(image, boxes, twip96);
+        tintwave::drawFrame(image, g.PreviewLeft, g.PreviewTop, g.PreviewRight, g.PreviewBottom, 3,
+                            rgb(0, 0, 0), twip96);
+    };
+    const QSize device(int(std::lround(384 * dpr)), int(std::lround(353 * dpr)));
+    QImage before(device, format);
+    before.fill(QColor(1, 2, 3));
+    before.setDevicePixelRatio(dpr);
+    QImage image = before;
+    // Morning Ocean, then the blend under test.
+    paint(image, {225, 114, 162, 95, 108, 233}, -orientation, -effect);
+    const std::array<int, 6> channels {62, 0, 123, 245, 15, 122};
+    paint(image, channels, orientation, effect);
+
+    const oracle::PreviewOracle o(channels, orientation, effect, exactRatio(dpr));
+    const QRect preview(QPoint(o.left(), o.top()), QPoint(o.right() - 1, o.bottom() - 1));
+    // The rectangle itself, all of it, and one pixel of the background around it.
+    const QString mismatch = oracleMismatch(image, before, o, preview.adjusted(-1, -1, 1, 1));
+    QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+}
+
+void TestPainting::bandLineWritesPartsOfItself_data()
+{
+    QTest::addColumn<int>("orientation");
+    QTest::addColumn<QRect>("part");
+    for (const int orientation : {-1, 1}) {
+        const char *name = orientation == -1 ? "rows" : "columns";
+        QTest::addRow("%s, all", name) << orientation << QRect(0, 0, 125, 53);
+        QTest::addRow("%s, a middle piece", name) << orientation << QRect(17, 9, 31, 23);
+        QTest::addRow("%s, one pixel", name) << orientation << QRect(3, 4, 1, 1);
+        QTest::addRow("%s, the last column", name) << orientation << QRect(124, 0, 1, 53);
+        QTest::addRow("%s, the last row", name) << orientation << QRect(0, 52, 125, 1);
+        QTest::addRow("%s, the top strip", name) << orientation << QRect(0, 0, 125, 2);
+    }
+}
+
+void TestPainting::bandLineWritesPartsOfItself()
+{
+    QFETCH(int, orientation);
+    QFETCH(QRect, part);
+
+    // What the retained surface's paint event does with each rectangle to repaint: write that
+    // part of the line into another image at another place. The part must look exactly as that
+    // part of the whole, and pixels the blend leaves unpainted must stay as they were.
+    const QSize device(125, 53);
+    QImage whole = background(device, 1.0);
+    const QImage before = whole;
+    Tintwave(whole, twip96 * 1.25, 130, 75, 0, 255, 255, 100, orientation, 1);
+    const double c[6] = {130, 75, 0, 255, 255, 100};
+    const BandLine line = formBlendLine(device, 1.0, twip96 * 1.25, c, orientation, 1);
+    QCOMPARE(line.size(), device);
+
+    QImage target = background(QSize(200, 100), 1.0);
+    const QImage targetBefore = target;
+    const QPoint at(41, 27);
+    line.write(target.bits() + at.y() * target.bytesPerLine() + at.x() * 4, target.bytesPerLine(),
+               part);
+    for (int y = 0; y < target.height(); ++y)
+        for (int x = 0; x < target.width(); ++x) {
+            const QPoint p = QPoint(x, y) - at + part.topLeft();
+            if (part.contains(p)) {
+                const bool painted = whole.pixel(p) != before.pixel(p);
+                VERIFY_PIXEL(target.pixel(x, y)
+                                 == (painted ? whole.pixel(p) : targetBefore.pixel(x, y)),
+                             x, y);
+            } else {
+                VERIFY_PIXEL(target.pixel(x, y) == targetBefore.pixel(x, y), x, y);
+            }
+        }
 }
 
 QTEST_MAIN(TestPainting)

@@ -1,0 +1,101 @@
+#include "BandLine.h"
+
+#include "PixelRows.h"
+
+#include <algorithm>
+
+namespace tintwave {
+
+BandLine::BandLine(bool rows, QSize size, int acrossFrom, int acrossTo)
+    : m_rows(rows), m_size(size.expandedTo(QSize(0, 0)))
+{
+    const int across = rows ? m_size.width() : m_size.height();
+    m_acrossFrom = std::clamp(acrossFrom, 0, across);
+    m_acrossTo = std::clamp(acrossTo, m_acrossFrom, across);
+    m_pixels.assign(std::size_t(length()), 0);
+}
+
+void BandLine::finish()
+{
+    m_runs.clear();
+    m_segments.clear();
+    if (m_acrossFrom >= m_acrossTo)
+        return; // nothing across: nothing painted
+    const int n = length();
+    const QRgb *const pixels = m_pixels.data();
+    if (m_rows)
+        m_runs.reserve(std::size_t(n) / 2 + 1);
+    for (int p = 0; p < n;) {
+        if (!pixels[p]) {
+            ++p;
+            continue;
+        }
+        const int segment = p;
+        if (m_rows) {
+            // Rows are written run by run, a block of one colour each.
+            while (p < n && pixels[p]) {
+                const int from = p;
+                const QRgb pixel = pixels[p];
+                while (p < n && pixels[p] == pixel)
+                    ++p;
+                m_runs.push_back({from, p, pixel});
+            }
+        } else {
+            // Columns are written as the line itself, stretch by stretch.
+            while (p < n && pixels[p])
+                ++p;
+        }
+        m_segments.push_back({segment, p, 0});
+    }
+}
+
+bool BandLine::isPainted(int position) const
+{
+    return position >= 0 && position < length() && m_pixels[std::size_t(position)] != 0
+        && m_acrossFrom < m_acrossTo;
+}
+
+bool BandLine::covers(int x, int y) const
+{
+    const int along = m_rows ? y : x;
+    const int across = m_rows ? x : y;
+    return isPainted(along) && across >= m_acrossFrom && across < m_acrossTo;
+}
+
+void BandLine::write(uchar *target, qsizetype bytesPerLine, const QRect &r) const
+{
+    if (r.isEmpty() || m_segments.empty())
+        return;
+    const int left = r.left();
+    const int top = r.top();
+    if (m_rows) {
+        // Runs of rows, each a block of one colour.
+        const int x0 = std::max(left, m_acrossFrom);
+        const int x1 = std::min(r.right() + 1, m_acrossTo);
+        if (x0 >= x1)
+            return;
+        for (const Run &run : m_runs) {
+            const int y0 = std::max(run.from, top);
+            const int y1 = std::min(run.to, r.bottom() + 1);
+            if (y0 < y1)
+                pixels::fillBlock(target, bytesPerLine, r.width(), x0 - left, x1 - left, y0 - top,
+                                  y1 - top, run.pixel);
+        }
+        return;
+    }
+    // Columns: the prepared line copied into every row.
+    const int y0 = std::max(top, m_acrossFrom);
+    const int y1 = std::min(r.bottom() + 1, m_acrossTo);
+    for (const Run &segment : m_segments) {
+        const int x0 = std::max(segment.from, left);
+        const int x1 = std::min(segment.to, r.right() + 1);
+        if (x0 >= x1)
+            continue;
+        const QRgb *from = m_pixels.data() + x0;
+        const std::size_t count = std::size_t(x1 - x0);
+        for (int y = y0; y < y1; ++y)
+            pixels::copy(pixels::line(target, bytesPerLine, y - top) + (x0 - left), from, count);
+    }
+}
+
+} // namespace tintwave

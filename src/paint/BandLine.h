@@ -1,0 +1,76 @@
+// A blend whose bands all span the same stretch across: one line of device pixels along the
+// blend's direction, repeated across. This is how the painters keep a whole window's blend in a
+// few kilobytes and put it on an image, or into a window's backing store, at memset speed.
+#pragma once
+
+#include <QRect>
+#include <QRgb>
+#include <QSize>
+
+#include <cstddef>
+#include <vector>
+
+namespace tintwave {
+
+class BandLine
+{
+public:
+    // Equal neighbouring pixels along the line, merged: positions from <= p < to.
+    struct Run
+    {
+        int from = 0;
+        int to = 0;
+        QRgb pixel = 0;
+    };
+
+    BandLine() = default;
+    // An area of `size` device pixels with nothing painted yet. rows: every pixel row is one
+    // colour (a vertical blend); otherwise every column is (a horizontal blend). The bands span
+    // positions acrossFrom <= q < acrossTo across, clipped to the area.
+    BandLine(bool rows, QSize size, int acrossFrom, int acrossTo);
+
+    // Paints positions from <= p < to along the line (clipped to the area), over what an earlier
+    // call painted, in an opaque pixel (alpha 255). Call finish() after the last one.
+    void paint(int from, int to, QRgb pixel)
+    {
+        from = from < 0 ? 0 : from;
+        to = to > int(m_pixels.size()) ? int(m_pixels.size()) : to;
+        for (int p = from; p < to; ++p)
+            m_pixels[std::size_t(p)] = pixel;
+    }
+    void finish();
+
+    bool isNull() const { return m_size.isEmpty(); }
+    bool rows() const { return m_rows; }
+    QSize size() const { return m_size; }
+    int length() const { return m_rows ? m_size.height() : m_size.width(); }
+    int acrossFrom() const { return m_acrossFrom; }
+    int acrossTo() const { return m_acrossTo; }
+    // A line of rows as runs of one colour, in order; positions between runs are not painted. (A
+    // line of columns is written as it is and keeps no runs.)
+    const std::vector<Run> &runs() const { return m_runs; }
+    // The painted positions as stretches back to back, whatever their colours (pixel unused).
+    const std::vector<Run> &segments() const { return m_segments; }
+    bool isPainted(int position) const;
+    // Whether the pixel at (x, y) of the area is painted, and its colour.
+    bool covers(int x, int y) const;
+    QRgb pixelAt(int position) const { return m_pixels[std::size_t(position)]; }
+
+    // Writes the painted pixels of the area's rectangle `r` (area coordinates, within the area)
+    // to `target`, which points at the pixel for r.topLeft() in lines `bytesPerLine` apart.
+    // Pixels the bands do not paint are left alone.
+    void write(uchar *target, qsizetype bytesPerLine, const QRect &r) const;
+
+private:
+    bool m_rows = true;
+    QSize m_size;
+    int m_acrossFrom = 0;
+    int m_acrossTo = 0;
+    // One a position along the line; 0 (no opaque pixel is 0) where nothing is painted.
+    std::vector<QRgb> m_pixels;
+    std::vector<Run> m_runs;
+    // Painted positions back to back: the runs merged whatever their colour.
+    std::vector<Run> m_segments;
+};
+
+} // namespace tintwave
