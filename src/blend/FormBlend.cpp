@@ -3,8 +3,6 @@
 #include "BandTable.h"
 #include "Rounding.h"
 
-#include <memory>
-
 namespace tintwave {
 
 namespace {
@@ -49,8 +47,7 @@ FormBlendPlan planFormBlend(double width, double height, const double (&channels
     BoxValues box;
     for (int i = 0; i < 6; ++i)
         box.channel(i % 3)[i / 3] = channels[i];
-    plan.table = std::make_unique<FormBandTable>();
-    buildBandTable(box, *plan.table, orientation == 1 ? a.C : a.M);
+    buildBandTable(box, plan.table, orientation == 1 ? a.C : a.M);
     return plan;
 }
 
@@ -59,7 +56,7 @@ BoxList formBlendBoxes(double width, double height, const double (&channels)[6],
 {
     const FormBlendPlan plan = planFormBlend(width, height, channels, orientation, effect);
     const detail::BandArea &a = plan.area;
-    const FormBandTable &table = *plan.table;
+    const FormBandTable &table = plan.table;
 
     BoxList boxes;
     boxes.reserve(std::size_t(plan.orientation == 1 ? a.C : a.M) + 1);

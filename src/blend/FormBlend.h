@@ -6,7 +6,6 @@
 #include "FilledBox.h"
 
 #include <array>
-#include <memory>
 
 namespace tintwave {
 
@@ -45,7 +44,7 @@ BoxList formBlendBoxes(double width, double height, const double (&channels)[6],
 struct FormBlendPlan
 {
     detail::BandArea area;
-    std::unique_ptr<FormBandTable> table;
+    FormBandTable table; // held in place: no allocation for a call
     int orientation = -1;
     int effect = 1;
 

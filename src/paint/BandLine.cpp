@@ -7,12 +7,20 @@
 namespace tintwave {
 
 BandLine::BandLine(bool rows, QSize size, int acrossFrom, int acrossTo)
-    : m_rows(rows), m_size(size.expandedTo(QSize(0, 0)))
 {
+    reset(rows, size, acrossFrom, acrossTo);
+}
+
+void BandLine::reset(bool rows, QSize size, int acrossFrom, int acrossTo)
+{
+    m_rows = rows;
+    m_size = size.expandedTo(QSize(0, 0));
     const int across = rows ? m_size.width() : m_size.height();
     m_acrossFrom = std::clamp(acrossFrom, 0, across);
     m_acrossTo = std::clamp(acrossTo, m_acrossFrom, across);
     m_pixels.assign(std::size_t(length()), 0);
+    m_runs.clear();
+    m_segments.clear();
 }
 
 void BandLine::finish()

@@ -28,6 +28,8 @@ public:
     // colour (a vertical blend); otherwise every column is (a horizontal blend). The bands span
     // positions acrossFrom <= q < acrossTo across, clipped to the area.
     BandLine(bool rows, QSize size, int acrossFrom, int acrossTo);
+    // Starts again as the constructor does, keeping the memory the line already holds.
+    void reset(bool rows, QSize size, int acrossFrom, int acrossTo);
 
     // Paints positions from <= p < to along the line (clipped to the area), over what an earlier
     // call painted, in an opaque pixel (alpha 255). Call finish() after the last one.

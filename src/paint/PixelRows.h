@@ -12,6 +12,10 @@
 #include <cstring>
 #include <cwchar>
 
+#if defined(__SSE2__)
+#    include <emmintrin.h>
+#endif
+
 #include "Colour.h"
 
 #if defined(__FAST_MATH__)
@@ -106,8 +110,30 @@ inline void fill(QRgb *span, std::size_t count, QRgb pixel)
     }
 }
 
+// Copies `count` pixels. The same prepared line is copied into every row of an image; the C
+// library's memcpy does a long copy with the string instruction, which on some processors runs
+// three times slower for some placements of the source against the rows (measured on these
+// machines' processors: 0.6 ms instead of 0.2 for a 1920 x 1080 image), so long rows go
+// through a plain vector loop, which runs at the same speed wherever the line lies.
 inline void copy(QRgb *to, const QRgb *from, std::size_t count)
 {
+#if defined(__SSE2__)
+    if (count >= 64) {
+        std::size_t i = 0;
+        for (; i + 16 <= count; i += 16) {
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(from + i));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(from + i + 4));
+            const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i *>(from + i + 8));
+            const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i *>(from + i + 12));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(to + i), a);
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(to + i + 4), b);
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(to + i + 8), c);
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(to + i + 12), d);
+        }
+        std::memcpy(to + i, from + i, (count - i) * sizeof(QRgb));
+        return;
+    }
+#endif
     std::memcpy(to, from, count * sizeof(QRgb));
 }
 

@@ -66,13 +66,15 @@ void bandPixels(const FormBandTable &table, int n, std::vector<QRgb> &pixels)
             | QRgb(channelOf(table.BandBlue[std::size_t(k)]));
 }
 
-} // namespace
-
-BandLine formBlendLine(QSize deviceSize, qreal devicePixelRatio, double pixelsPerTwip,
-                       const double (&channels)[6], int orientation, int effect)
+// Builds the line into `line`, with `pixels` for the band pixels, both reusing their memory.
+void formBlendLine(BandLine &line, std::vector<QRgb> &pixels, QSize deviceSize,
+                   qreal devicePixelRatio, double pixelsPerTwip, const double (&channels)[6],
+                   int orientation, int effect)
 {
-    if (deviceSize.isEmpty() || !(pixelsPerTwip > 0) || !(devicePixelRatio > 0))
-        return {};
+    if (deviceSize.isEmpty() || !(pixelsPerTwip > 0) || !(devicePixelRatio > 0)) {
+        line = BandLine();
+        return;
+    }
     // Whole device pixels times twips per pixel first, then one division by the ratio: an area of
     // whole twips stays whole (1960 twips at 1.5 is 196 * 15 / 1.5, where 196 / 1.5 / (1 / 15)
     // gives 1959.9999999999998 and one band fewer).
@@ -81,7 +83,7 @@ BandLine formBlendLine(QSize deviceSize, qreal devicePixelRatio, double pixelsPe
     const double height = deviceSize.height() * twipsPerPixel / devicePixelRatio;
     const FormBlendPlan plan = planFormBlend(width, height, channels, orientation, effect);
     const detail::BandArea &a = plan.area;
-    const FormBandTable &table = *plan.table;
+    const FormBandTable &table = plan.table;
 
     // Twips to device pixels exactly as fillBoxes maps the boxes' corners.
     const double scale = pixelsPerTwip * devicePixelRatio;
@@ -101,11 +103,10 @@ BandLine formBlendLine(QSize deviceSize, qreal devicePixelRatio, double pixelsPe
     int acrossFrom = 0;
     int acrossTo = 0;
     span(rows ? a.L : a.T, rows ? a.R : a.B, across, acrossFrom, acrossTo);
-    BandLine line(rows, deviceSize, acrossFrom, acrossTo);
+    line.reset(rows, deviceSize, acrossFrom, acrossTo);
     // Bands 1 to n are the ones the cases paint; a stray number reads the nearest end, as the
     // band table does.
     const int n = rows ? a.M : a.C;
-    std::vector<QRgb> pixels;
     bandPixels(table, n, pixels);
     const auto bandPixel = [&](int k) {
         return pixels[std::size_t(std::clamp(k, 1, n))];
@@ -131,6 +132,17 @@ BandLine formBlendLine(QSize deviceSize, qreal devicePixelRatio, double pixelsPe
             line.paint(from, to, bandPixel(band));
     });
     line.finish();
+}
+
+} // namespace
+
+BandLine formBlendLine(QSize deviceSize, qreal devicePixelRatio, double pixelsPerTwip,
+                       const double (&channels)[6], int orientation, int effect)
+{
+    BandLine line;
+    std::vector<QRgb> pixels;
+    formBlendLine(line, pixels, deviceSize, devicePixelRatio, pixelsPerTwip, channels, orientation,
+                  effect);
     return line;
 }
 
@@ -140,8 +152,11 @@ void Tintwave(QImage &form, double pixelsPerTwip, double topRed, double topGreen
     if (form.isNull() || !(pixelsPerTwip > 0))
         return;
     const double channels[6] = {topRed, topGreen, topBlue, bottomRed, bottomGreen, bottomBlue};
-    const BandLine line = formBlendLine(form.size(), form.devicePixelRatio(), pixelsPerTwip,
-                                        channels, orientation, effect);
+    // The line and the band pixels live on between calls: no allocation for a call.
+    static thread_local BandLine line;
+    static thread_local std::vector<QRgb> pixels;
+    formBlendLine(line, pixels, form.size(), form.devicePixelRatio(), pixelsPerTwip, channels,
+                  orientation, effect);
     if (pixels::isDirectFormat(form.format())) {
         line.write(form.bits(), form.bytesPerLine(), form.rect());
         return;
