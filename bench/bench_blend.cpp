@@ -56,8 +56,8 @@ template<typename Done> bool waitFor(Done done)
 void select(FrmBlend &window, const Case &c)
 {
     // The option buttons, as the user clicks them; a click on the selected button does nothing.
-    (c.orientation == 1 ? window.optHori : window.optVert)->click();
-    (c.effect == 1 ? window.optMirror : window.optLinear)->click();
+    (c.orientation == 1 ? window.horizontalOption() : window.verticalOption())->click();
+    (c.effect == 1 ? window.mirroredOption() : window.linearOption())->click();
     QCoreApplication::processEvents();
 }
 
@@ -84,9 +84,12 @@ int main(int argc, char **argv)
 
     QApplication app(argc, argv);
     FrmBlend window;
+    int previewPaints = 0;
+    QObject::connect(&window, &FrmBlend::previewPainted, &window,
+                     [&previewPaints] { ++previewPaints; });
     window.showAndActivate();
     // The first paint of the surface asks for the first Blend; wait until it has been shown.
-    if (!waitFor([&] { return window.paintCount() > 0; })) {
+    if (!waitFor([&] { return previewPaints > 0; })) {
         std::fprintf(stderr, "bench_blend: the main window never painted its preview\n");
         return 1;
     }
@@ -106,7 +109,7 @@ int main(int argc, char **argv)
     const QColor solid(130, 75, 0);
     const QRgb solidPixel = solid.rgb();
     // The geometry Blend paints with, measured from Shape1 as the window's activation does.
-    const QRectF shape = twipsOf(window.Shape1);
+    const QRectF shape = twipsOf(window.previewFrame());
     const PreviewGeometry geometry
         = MeasurePreview(shape.left(), shape.top(), shape.width(), shape.height());
 
@@ -141,7 +144,7 @@ int main(int argc, char **argv)
 
         Series fillRect, rawFill, blend, fillRepaint, blendRepaint, render, fill, frame;
         for (int warm = 0; warm < 3; ++warm) {
-            window.Blend();
+            window.blend();
             QCoreApplication::processEvents();
         }
         // The methods of one run, taken in a shuffled order each run.
@@ -157,7 +160,7 @@ int main(int argc, char **argv)
                     std::fill(line + preview.left(), line + preview.right() + 1, solidPixel);
                 }
             },
-            [&] { window.Blend(); },
+            [&] { window.blend(); },
             [&] {
                 {
                     QPainter painter(&image);
@@ -167,7 +170,7 @@ int main(int argc, char **argv)
                 shown();
             },
             [&] {
-                window.Blend();
+                window.blend();
                 shown();
             },
             [&] {
@@ -203,7 +206,7 @@ int main(int argc, char **argv)
             frame.seconds.push_back(t[Frame]);
         }
         // Leave the window showing a real blend of this case.
-        window.Blend();
+        window.blend();
         QCoreApplication::processEvents();
 
         Row row;
@@ -269,7 +272,7 @@ int main(int argc, char **argv)
     // repainted and flushed. Each key replaces the selected text, alternately with 1 and 2.
     select(window, Cases[0]);
     window.showAndActivate();
-    ChannelEdit *const box = window.Rnum[0];
+    ChannelEdit *const box = window.textBox(0, 0);
     int digit = 0;
     const auto type = [&] {
         box->setFocus();
@@ -278,7 +281,7 @@ int main(int argc, char **argv)
         const char text[2] = {char('1' + digit), 0};
         const Qt::Key key = Qt::Key(Qt::Key_1 + digit);
         digit = 1 - digit;
-        const int painted = window.paintCount();
+        const int painted = previewPaints;
         const auto start = bench::Clock::now();
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString::fromLatin1(text));
         QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString::fromLatin1(text));
@@ -286,7 +289,7 @@ int main(int argc, char **argv)
         QApplication::sendEvent(box, &release);
         shown();
         const double seconds = bench::secondsSince(start);
-        return window.paintCount() > painted ? seconds : -1.0;
+        return previewPaints > painted ? seconds : -1.0;
     };
     const auto fillAndShow = [&] {
         const auto start = bench::Clock::now();

@@ -24,8 +24,8 @@
 
 #include "BenchSupport.h"
 #include "RetainedSurface.h"
+#include "SampleWindow.h"
 #include "Tintwave.h"
-#include "frmSmpl.h"
 
 using namespace tintwave;
 using bench::Case;
@@ -132,7 +132,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
 
     FormBlendArgs blend = argsFor(Cases[0]);
-    frmSmpl sample([&blend] { return blend; });
+    SampleWindow sample([&blend] { return blend; });
     sample.resize(area.width(), area.height() + sample.menuBar()->sizeHint().height());
     sample.show();
     RetainedSurface *const surface = sample.surface();

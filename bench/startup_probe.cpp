@@ -2,9 +2,10 @@
 // the blend: what start-up costs up to the moment the user sees the window painted.
 //
 // Like main.cpp: application, icon, FrmBlend, showAndActivate, event loop. When the surface has
-// been painted after the first Blend (paintCount() > 0), it writes "frame" to standard output and
-// quits. Run by bench_startup; also usable by hand. With --phases it also prints to standard error
-// the milliseconds from the start of main and the resident megabytes at the end of each step.
+// been painted after the first Blend (previewPainted() was emitted), it writes "frame" to standard
+// output and quits. Run by bench_startup; also usable by hand. With --phases it also prints to
+// standard error the milliseconds from the start of main and the resident megabytes at the end of
+// each step.
 #include <QApplication>
 #include <QEvent>
 #include <QTimer>
@@ -50,12 +51,16 @@ void phase(const char *name)
 class FirstFrame : public QObject
 {
 public:
-    explicit FirstFrame(tintwave::FrmBlend *window) : m_window(window) { }
+    explicit FirstFrame(tintwave::FrmBlend *window)
+    {
+        QObject::connect(window, &tintwave::FrmBlend::previewPainted, this,
+                         [this] { m_painted = true; });
+    }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (!m_done && event->type() == QEvent::Paint && m_window->paintCount() > 0) {
+        if (!m_done && event->type() == QEvent::Paint && m_painted) {
             m_done = true;
             QMetaObject::invokeMethod(
                 this,
@@ -71,7 +76,7 @@ protected:
     }
 
 private:
-    tintwave::FrmBlend *m_window;
+    bool m_painted = false;
     bool m_done = false;
 };
 

@@ -1,24 +1,25 @@
-// FrmBlend: the main window. It owns all of the program's state and every control the user edits.
+// FrmBlend: the main window. It owns all of the program's state and runs every event of the
+// controls the user edits, in the order the behaviour relies on.
 //
 // How the values keep each other in step:
 //
-//   * The six scroll bars (SRed, SGreen, SBlue, one per box) hold the channel values of record.
-//     The text boxes (Rnum, Gnum, Bnum) mirror them as decimal text; Orientation and Effect are
-//     the settings, mirrored by the option buttons.
+//   * The six scroll bars hold the channel values of record. The text boxes mirror them as
+//     decimal text; orientation() and effect() are the settings, mirrored by the option buttons.
 //   * A text box's change (typed, pasted or written by code) validates its text and writes only
 //     its own scroll bar (onTextChange in src/editing). Writing the text from inside that handling
 //     re-enters it at once for the new text; the nested run always sees a valid text.
 //   * A scroll bar's change (moved by the user or set by code) may switch the selected box, then
-//     calls Blend and puts the focus in that channel's text box.
-//   * Blend reads the six scroll bars and the settings, colours the swatches, rewrites all six
+//     calls blend() and puts the focus in that channel's text box.
+//   * blend() reads the six scroll bars and the settings, colours the swatches, rewrites all six
 //     texts from the scroll bars and paints the preview into the retained image of the window's
-//     surface. A rewritten text equals its scroll bar's value, so the write back raises nothing
-//     and the chain ends: a control raises its change only when its content really differs.
-//   * Commands that set several values at once (wells, favourites, Reverse, Randomize) raise
-//     BlendHold or PresetHold on the way, so every Blend inside returns at once, then clear it and
-//     call Blend once.
-//   * The preview is painted only by Blend. The paint event only copies the retained image; the
-//     first paint after each showing of the window asks for a Blend, queued after the paint.
+//     surface, then emits previewPainted(). A rewritten text equals its scroll bar's value, so
+//     the write back raises nothing and the chain ends: a control raises its change only when its
+//     content really differs.
+//   * Commands that set several values at once (wells, favourites, Reverse, Randomize) hold
+//     blend() with a scoped BlendHold or PresetHold, so every blend() on the way returns at once;
+//     when the hold ends they call blend() once.
+//   * The preview is painted only by blend(). The paint event only copies the retained image; the
+//     first paint after each showing of the window asks for a blend(), queued after the paint.
 //   * The activation handling (top box selected, focus in Rnum(0)) runs whenever the program
 //     shows this window: at start, after a message box, on the way back from the mini and sample
 //     windows. It does not run when the user merely switches back from another application.
@@ -26,37 +27,76 @@
 //     menu, the menu bar or another window taking the keyboard for a while leaves the box's
 //     caret and selection alone.
 //   * While this window is hidden (Hide, Sample) no key or click reaches any of its controls.
+//
+// Where things are built and kept: the layout table (MainWindowLayout) builds the controls, menus
+// and Tab order; WindowCentring centres windows; MessageBox shows the modal boxes; AccessibleNames
+// names the controls for screen readers; SecondaryWindows loads and unloads the mini and sample
+// windows; HiddenWindowGuard keeps input away from this window while it is hidden.
 #pragma once
 
 #include <QMainWindow>
-#include <QPointer>
 
 #include <array>
 #include <functional>
 #include <memory>
 
+#include "AccessibleNames.h"
+#include "MainWindowLayout.h"
 #include "PreviewGeometry.h"
 #include "PreviewRenderer.h"
 #include "RandomColours.h"
-#include "RetainedSurface.h"
+#include "SecondaryWindows.h"
 
-class QAction;
-class QButtonGroup;
-class QGroupBox;
-class QLabel;
 class QLineEdit;
-class QPushButton;
 class QRadioButton;
-class QScrollBar;
 
 namespace tintwave {
 
-class ChannelEdit;
-class ShapeWidget;
-class WellLabel;
-class frmHide;
-class frmSmpl;
+struct MessageText;
 
+// Glossary. The names users, the end-to-end driver and the suites meet (the controls' object
+// names), and the accessor of each here. An accessor returns the member of the same name of m_ui
+// (the MainWindowControls the layout table built) unless the third column says where it looks.
+// Box b is 0 (top) or 1 (bottom), channel c 0 red, 1 green, 2 blue; the controls of a channel
+// are m_ui.boxes[b].channels[c].
+//
+//   Rnum(b), Gnum(b), Bnum(b)          textBox(b, c)                         channel's .text
+//   SRed(b), SGreen(b), SBlue(b)       scrollBar(b, c)                       channel's .bar
+//   RedWindow(b), GreenWindow(b),      swatch(b, c)                          channel's .swatch
+//     BlueWindow(b)
+//   Label1 to Label6                   captionLabel(b, c), Label 3b + c + 1  channel's .caption
+//   MixWindow(b)                       mixSwatch(b)                          m_ui.boxes[b].mix
+//   PR1(k), k 0 to 47                  well(k)                               m_ui.wells[k]
+//   Label7 (PRESET)                    presetLabel()
+//   Shape1 (frame of the preview)      previewFrame()
+//   Shape2 (frame of lblCopied)        codeFrame()
+//   lblCopied                          copiedLabel()
+//   cmdTop, cmdBot                     topButton(), bottomButton()
+//   cmdReverse, cmdRandom              reverseButton(), randomButton()
+//   cmdHide, cmdReg                    hideButton(), sampleButton()
+//   fraBlend, fraEffect                orientationFrame(), effectFrame()
+//   optVert, optHori                   verticalOption(), horizontalOption()  in orientationGroup
+//   optLinear, optMirror               linearOption(), mirroredOption()      in effectGroup
+//   mnuClip, mnuFileExit               copyAction(), exitAction()
+//   mnu1 to mnu8                       favoriteAction(0 to 7)
+//   mnuHelp1, mnuHelp2, mnuAbout       copyTheCodeAction(), generalInformationAction(),
+//                                      aboutAction()
+//   frmHide and its cmdMenu            miniWindow(): MiniWindow, its returnButton()
+//   frmSmpl, its Label1 and mnuExit    sampleWindow(): SampleWindow, its resizeLabel() and
+//                                      closeAction()
+//
+// The state and the operations of the same names:
+//
+//   Orientation, Effect                m_orientation, m_effect; orientation(), effect()
+//   BlendHold, PresetHold              m_blendHold, m_presetHold; blendHold(), presetHold()
+//   SelectedBox, LastScrollBox         m_selectedBox, m_lastScrollBox; selectedBox(), ...
+//   PreviewLeft to RowHeight           m_preview; preview()
+//   BoxRed to BandBlue, HalfColumns,   m_renderer (PreviewRenderer in src/blend)
+//     HalfRows
+//   the swap holder of Reverse         m_swapHolder
+//   Blend, MeasurePreview              blend(), measurePreview()
+//   SelectText                         selectWholeText()
+//   CenterForm                         centreOnScreen() (WindowCentring.h)
 class FrmBlend : public QMainWindow
 {
     Q_OBJECT
@@ -66,21 +106,12 @@ public:
 
     // Brings the swatches, the six texts and the preview up to date from the scroll bars and
     // the settings. Returns at once while BlendHold or PresetHold is set.
-    void Blend();
-    // Selects the whole text of a channel text box.
-    void SelectText(QLineEdit *MyText);
-    // Centres a window's outer rectangle on its screen; its size is not changed.
-    void CenterForm(QWidget *MyForm);
-    // Fixes the preview geometry from the frame shape Shape1.
-    void MeasurePreview();
+    void blend();
 
     // Shows this window, makes it active and runs its activation handling.
     void showAndActivate();
     // Hides this window and shows it again, as after every message box.
     void hideAndShow();
-    // Selects colour box k: white border on its mixed swatch, black on the other, focus to
-    // Rnum(k). Does not repaint and does not change LastScrollBox.
-    void selectBox(int k);
 
     // The commands, as the controls and menus run them.
     void applyWell(int k);
@@ -93,9 +124,6 @@ public:
     void showAbout();
     void openMiniWindow();
     void openSampleWindow();
-    // Leaving a secondary window: the main window comes back and the secondary one is unloaded.
-    void returnFromMiniWindow();
-    void returnFromSampleWindow();
 
     // Shows a modal message box (single OK, no icon) and waits for it. Replaceable for tests.
     using MessageBoxFunction = std::function<void(const QString &title, const QString &text)>;
@@ -103,118 +131,113 @@ public:
     void showMessage(const QString &title, const QString &text);
 
     // Clears the clipboard and puts the line on it as plain text; false when it did not take.
-    // Replaceable for tests.
+    // Replaceable for tests; null restores the system clipboard.
     using ClipboardWriter = std::function<bool(const QString &line)>;
     void setClipboardWriter(ClipboardWriter writer);
-    static bool writeClipboard(const QString &line);
 
     // Randomize's generator; the default one is reseeded from the time of day on every click.
     void setRandomSource(std::unique_ptr<RandomSource> source);
 
+    // The state, read only.
+    short orientation() const { return m_orientation; } // 1 horizontal, -1 vertical
+    short effect() const { return m_effect; } // 1 mirrored, -1 linear
+    short blendHold() const { return m_blendHold; } // -1 set, 0 clear
+    bool presetHold() const { return m_presetHold; }
+    int selectedBox() const { return m_selectedBox; }
+    int lastScrollBox() const { return m_lastScrollBox; }
+    const PreviewGeometry &preview() const { return m_preview; }
     // The texts of the six channel boxes in the order top red, green, blue, bottom red, green,
     // blue.
     std::array<QString, 6> channelTexts() const;
     // The caption of lblCopied as set, carriage return included (the label shows it without).
     QString copiedCaption() const { return m_copiedCaption; }
-    QString label7Caption() const { return m_label7Caption; }
 
-    // Counters for tests and the random-use check: calls of Blend that painted, and the
-    // deepest nesting of change handlers seen.
-    int paintCount() const { return m_paintCount; }
-    int maxHandlerDepth() const { return m_maxDepth; }
+    // The controls (see the glossary above).
+    ChannelEdit *textBox(int box, int channel) const { return row(box, channel).text; }
+    QScrollBar *scrollBar(int box, int channel) const { return row(box, channel).bar; }
+    ShapeWidget *swatch(int box, int channel) const { return row(box, channel).swatch; }
+    QLabel *captionLabel(int box, int channel) const { return row(box, channel).caption; }
+    ShapeWidget *mixSwatch(int box) const { return m_ui.boxes[box].mix; }
+    WellLabel *well(int k) const { return m_ui.wells[k]; }
+    const std::array<WellLabel *, WellCount> &wells() const { return m_ui.wells; }
+    QLabel *presetLabel() const { return m_ui.presetLabel; }
+    QLabel *copiedLabel() const { return m_ui.copiedLabel; }
+    ShapeWidget *previewFrame() const { return m_ui.previewFrame; }
+    ShapeWidget *codeFrame() const { return m_ui.codeFrame; }
+    QPushButton *topButton() const { return m_ui.topButton; }
+    QPushButton *bottomButton() const { return m_ui.bottomButton; }
+    QPushButton *reverseButton() const { return m_ui.reverseButton; }
+    QPushButton *randomButton() const { return m_ui.randomButton; }
+    QPushButton *hideButton() const { return m_ui.hideButton; }
+    QPushButton *sampleButton() const { return m_ui.sampleButton; }
+    QGroupBox *orientationFrame() const { return m_ui.orientationFrame; }
+    QGroupBox *effectFrame() const { return m_ui.effectFrame; }
+    QRadioButton *verticalOption() const;
+    QRadioButton *horizontalOption() const;
+    QRadioButton *linearOption() const;
+    QRadioButton *mirroredOption() const;
+    QAction *copyAction() const { return m_ui.copyAction; }
+    QAction *exitAction() const { return m_ui.exitAction; }
+    QAction *favoriteAction(int index) const { return m_ui.favoriteActions[index]; }
+    QAction *copyTheCodeAction() const { return m_ui.copyTheCodeAction; }
+    QAction *generalInformationAction() const { return m_ui.generalInformationAction; }
+    QAction *aboutAction() const { return m_ui.aboutAction; }
 
-    RetainedSurface *surface() const { return m_surface; }
-    frmHide *miniWindow() const;
-    frmSmpl *sampleWindow() const;
+    RetainedSurface *surface() const { return m_ui.surface; }
+    MiniWindow *miniWindow() const { return m_windows.miniWindow(); }
+    SampleWindow *sampleWindow() const { return m_windows.sampleWindow(); }
     QRect previewPixelRect() const; // the preview rectangle (Shape1) in logical pixels
 
-    // Controls, indexed by colour box (0 top, 1 bottom) where there is one per box.
-    std::array<ChannelEdit *, 2> Rnum {};
-    std::array<ChannelEdit *, 2> Gnum {};
-    std::array<ChannelEdit *, 2> Bnum {};
-    std::array<QScrollBar *, 2> SRed {};
-    std::array<QScrollBar *, 2> SGreen {};
-    std::array<QScrollBar *, 2> SBlue {};
-    std::array<ShapeWidget *, 2> RedWindow {};
-    std::array<ShapeWidget *, 2> GreenWindow {};
-    std::array<ShapeWidget *, 2> BlueWindow {};
-    std::array<ShapeWidget *, 2> MixWindow {};
-    ShapeWidget *Shape1 = nullptr;
-    ShapeWidget *Shape2 = nullptr;
-    std::array<WellLabel *, 48> PR1 {};
-    std::array<QLabel *, 6> captionLabels {}; // Label1 to Label6
-    QLabel *Label7 = nullptr;
-    QLabel *lblCopied = nullptr;
-    QPushButton *cmdTop = nullptr;
-    QPushButton *cmdBot = nullptr;
-    QPushButton *cmdReverse = nullptr;
-    QPushButton *cmdRandom = nullptr;
-    QPushButton *cmdHide = nullptr;
-    QPushButton *cmdReg = nullptr;
-    QGroupBox *fraBlend = nullptr;
-    QGroupBox *fraEffect = nullptr;
-    QRadioButton *optVert = nullptr;
-    QRadioButton *optHori = nullptr;
-    QRadioButton *optLinear = nullptr;
-    QRadioButton *optMirror = nullptr;
-    QAction *mnuClip = nullptr;
-    QAction *mnuFileExit = nullptr;
-    std::array<QAction *, 8> mnuFav {}; // mnu1 to mnu8
-    QAction *mnuHelp1 = nullptr;
-    QAction *mnuHelp2 = nullptr;
-    QAction *mnuAbout = nullptr;
-
-    // State (values 0 until the load handling runs).
-    short Orientation = 0; // 1 horizontal, -1 vertical
-    short Effect = 0; // 1 mirrored, -1 linear
-    short BlendHold = 0; // -1 set, 0 clear
-    bool PresetHold = false;
-    int SelectedBox = 0;
-    int LastScrollBox = 0;
-
-    PreviewGeometry preview; // set by MeasurePreview
-    PreviewRenderer renderer;
-
-    // The channel controls of box i, channel c (0 red, 1 green, 2 blue).
-    ChannelEdit *textBox(int box, int channel) const;
-    QScrollBar *scrollBar(int box, int channel) const;
+Q_SIGNALS:
+    // blend() painted the preview (it did not return under a hold).
+    void previewPainted();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void createControls();
-    void createMenus();
-    void setTabOrder();
+    class ChannelLink;
+
+    const ChannelRow &row(int box, int channel) const { return m_ui.boxes[box].channels[channel]; }
+    QRadioButton *option(QButtonGroup *group, short setting) const;
+
+    void connectControls();
     void load();
     void activationHandling();
-
+    // Fixes the preview geometry from the frame shape Shape1.
+    void measurePreview();
+    void paintPreview();
+    // Selects colour box k: white border on its mixed swatch, black on the other, focus to
+    // Rnum(k). Does not repaint and does not change LastScrollBox.
+    void selectBox(int k);
+    void selectWholeText(QLineEdit *edit);
     void writeText(QLineEdit *edit, const QString &text);
+    void showHelp(const MessageText &message);
     FormBlendArgs formBlendFromTexts(bool fromOptionButtons) const;
+
     void onTextChanged(int box, int channel);
     void onScrollChanged(int box, int channel);
     void onEnter(int box, int channel);
-    void onOptionClicked(bool orientation, short setting);
-    void updateOptionTabStops();
-    void updateAccessibleNames();
+    void onOrientationClicked(short setting);
+    void onEffectClicked(short setting);
 
-    friend class HandlerDepth;
-    int m_depth = 0;
-    int m_maxDepth = 0;
-    int m_paintCount = 0;
+    MainWindowControls m_ui;
+
+    short m_orientation = 0;
+    short m_effect = 0;
+    short m_blendHold = 0;
+    bool m_presetHold = false;
+    int m_selectedBox = 0;
+    int m_lastScrollBox = 0;
     short m_swapHolder = 0;
-    // The values the accessible names of the swatches and the preview were last built from.
-    std::array<int, 9> m_namedValues {};
-    bool m_namesSet = false;
+    PreviewGeometry m_preview; // set by measurePreview
+    PreviewRenderer m_renderer;
     QString m_copiedCaption;
-    QString m_label7Caption;
+    AccessibleNames m_accessibleNames;
 
-    RetainedSurface *m_surface = nullptr;
-    QPointer<frmHide> m_mini;
-    QPointer<frmSmpl> m_sample;
+    SecondaryWindows m_windows {this};
     MessageBoxFunction m_messageBox;
-    ClipboardWriter m_clipboardWriter = &FrmBlend::writeClipboard;
+    ClipboardWriter m_clipboardWriter;
     std::unique_ptr<RandomSource> m_random;
 };
 

@@ -14,6 +14,17 @@ struct BoxValues
     std::array<double, 3> BoxRed {};
     std::array<double, 3> BoxGreen {};
     std::array<double, 3> BoxBlue {};
+
+    // The entries of one channel: 0 red, 1 green, 2 blue.
+    std::array<double, 3> &channel(int c) { return this->*members()[c]; }
+    const std::array<double, 3> &channel(int c) const { return this->*members()[c]; }
+
+private:
+    using Entries = std::array<double, 3> BoxValues::*;
+    static constexpr std::array<Entries, 3> members()
+    {
+        return {&BoxValues::BoxRed, &BoxValues::BoxGreen, &BoxValues::BoxBlue};
+    }
 };
 
 // Bands are numbered from 1 to Size; entry 0 is unused. A build writes bands 1 to n only and

@@ -45,11 +45,8 @@ FormBlendPlan planFormBlend(double width, double height, const double (&channels
     a.HM = a.M / 2;
 
     BoxValues box;
-    for (int i = 0; i < 2; ++i) {
-        box.BoxRed[i] = channels[3 * i];
-        box.BoxGreen[i] = channels[3 * i + 1];
-        box.BoxBlue[i] = channels[3 * i + 2];
-    }
+    for (int i = 0; i < 6; ++i)
+        box.channel(i % 3)[i / 3] = channels[i];
     buildBandTable(box, plan.table, orientation == 1 ? a.C : a.M);
     return plan;
 }

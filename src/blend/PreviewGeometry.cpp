@@ -1,5 +1,6 @@
 #include "PreviewGeometry.h"
 
+#include "BandBoxes.h"
 #include "Rounding.h"
 
 #include <climits>
@@ -35,6 +36,22 @@ PreviewGeometry MeasurePreview(double left, double top, double width, double hei
     g.RowHeight = roundHalfEven((g.PreviewBottom - g.PreviewTop) / g.RowCount);
     g.ColumnWidth = (g.PreviewRight - g.PreviewLeft) / g.ColumnCount;
     return g;
+}
+
+detail::BandArea bandAreaOf(const PreviewGeometry &geometry)
+{
+    detail::BandArea a;
+    a.L = geometry.PreviewLeft;
+    a.T = geometry.PreviewTop;
+    a.R = geometry.PreviewRight;
+    a.B = geometry.PreviewBottom;
+    a.w = geometry.ColumnWidth;
+    a.h = geometry.RowHeight;
+    a.C = geometry.ColumnCount;
+    a.M = geometry.RowCount;
+    a.HC = geometry.ColumnCount / 2;
+    a.HM = geometry.RowCount / 2;
+    return a;
 }
 
 } // namespace tintwave

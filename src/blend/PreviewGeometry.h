@@ -3,6 +3,10 @@
 
 namespace tintwave {
 
+namespace detail {
+struct BandArea;
+}
+
 struct PreviewGeometry
 {
     double PreviewLeft = 0;
@@ -19,5 +23,9 @@ struct PreviewGeometry
 
 // Geometry of a preview drawn inside the rectangle (left, top, width, height), all in twips.
 PreviewGeometry MeasurePreview(double left, double top, double width, double height);
+
+// The preview's rectangle, band sizes and counts as the band painter reads them, with the halves
+// of the counts rounded down (HalfColumns and HalfRows).
+detail::BandArea bandAreaOf(const PreviewGeometry &geometry);
 
 } // namespace tintwave

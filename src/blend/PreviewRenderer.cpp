@@ -4,36 +4,37 @@
 
 namespace tintwave {
 
-BoxList PreviewRenderer::render(const PreviewGeometry &geometry, const std::array<int, 6> &channels,
-                                int orientation, int effect)
+void PreviewRenderer::setChannel(int colourBox, int channel, int value)
 {
-    for (int i = 0; i < 2; ++i) {
-        box.BoxRed[i] = channels[3 * i];
-        box.BoxGreen[i] = channels[3 * i + 1];
-        box.BoxBlue[i] = channels[3 * i + 2];
-    }
+    box.channel(channel)[colourBox] = value;
+}
 
-    HalfColumns = geometry.ColumnCount / 2;
-    HalfRows = geometry.RowCount / 2;
+ColourValue PreviewRenderer::boxColour(int colourBox) const
+{
+    return rgb(int(box.BoxRed[colourBox]), int(box.BoxGreen[colourBox]),
+               int(box.BoxBlue[colourBox]));
+}
 
-    buildBandTable(box, bands, orientation == 1 ? geometry.ColumnCount : geometry.RowCount);
+BoxList PreviewRenderer::render(const PreviewGeometry &geometry, int orientation, int effect)
+{
+    const detail::BandArea area = bandAreaOf(geometry);
+    HalfColumns = area.HC;
+    HalfRows = area.HM;
 
-    detail::BandArea area;
-    area.L = geometry.PreviewLeft;
-    area.T = geometry.PreviewTop;
-    area.R = geometry.PreviewRight;
-    area.B = geometry.PreviewBottom;
-    area.w = geometry.ColumnWidth;
-    area.h = geometry.RowHeight;
-    area.C = geometry.ColumnCount;
-    area.M = geometry.RowCount;
-    area.HC = HalfColumns;
-    area.HM = HalfRows;
+    buildBandTable(box, bands, orientation == 1 ? area.C : area.M);
 
     BoxList boxes;
     boxes.reserve(std::size_t(orientation == 1 ? area.C : area.M) + 1);
     detail::appendBandBoxes(boxes, area, bands, orientation, effect);
     return boxes;
+}
+
+BoxList PreviewRenderer::render(const PreviewGeometry &geometry, const std::array<int, 6> &channels,
+                                int orientation, int effect)
+{
+    for (int i = 0; i < 6; ++i)
+        setChannel(i / 3, i % 3, channels[std::size_t(i)]);
+    return render(geometry, orientation, effect);
 }
 
 } // namespace tintwave

@@ -14,9 +14,18 @@ namespace tintwave {
 class PreviewRenderer
 {
 public:
-    // channels: top red, green, blue, bottom red, green, blue (0 to 255).
-    // Builds the halves and the band table, and returns the boxes to fill, in painting order:
-    // rows or columns starting one band in from the edge, the fold painted twice when mirrored.
+    // Copies one channel value (0 to 255) of box 0 (top) or 1 (bottom) into its entry; channel
+    // 0 red, 1 green, 2 blue.
+    void setChannel(int colourBox, int channel, int value);
+    // The colour of a box's entries as they stand: a channel not yet copied in this round keeps
+    // the value of the last one.
+    ColourValue boxColour(int colourBox) const;
+
+    // Builds the halves and the band table from the entries as copied, and returns the boxes to
+    // fill, in painting order: rows or columns starting one band in from the edge, the fold
+    // painted twice when mirrored.
+    BoxList render(const PreviewGeometry &geometry, int orientation, int effect);
+    // The same after copying all six channels: top red, green, blue, bottom red, green, blue.
     BoxList render(const PreviewGeometry &geometry, const std::array<int, 6> &channels,
                    int orientation, int effect);
 

@@ -3,7 +3,7 @@
 namespace tintwave {
 
 // The first is the blend the main window starts with; only the third is horizontal.
-const std::array<Favorite, 8> Favorites = {{
+const std::array<Favorite, FavoriteCount> Favorites = {{
     {"&1) Gold Bar", {130, 75, 0, 255, 255, 100}, -1, 1},
     {"&2) Morning Ocean", {225, 114, 162, 95, 108, 233}, -1, -1},
     {"&3) Rose Cylinder", {62, 0, 123, 245, 15, 122}, 1, 1},

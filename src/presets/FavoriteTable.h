@@ -13,6 +13,8 @@ struct Favorite
     short effect; // 1 mirrored, -1 linear
 };
 
-extern const std::array<Favorite, 8> Favorites;
+inline constexpr int FavoriteCount = 8;
+
+extern const std::array<Favorite, FavoriteCount> Favorites;
 
 } // namespace tintwave

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QStringList>
 #include <QTest>
 
@@ -46,13 +47,21 @@ public:
         window->setMessageBoxFunction([this](const QString &title, const QString &text) {
             messages.push_back({title, text});
         });
+        for (int i = 0; i < 6; ++i) {
+            QObject::connect(window->textBox(i / 3, i % 3), &QLineEdit::textChanged, window.get(),
+                             [this] { ++m_changeSignals; });
+            QObject::connect(window->scrollBar(i / 3, i % 3), &QScrollBar::valueChanged,
+                             window.get(), [this] { ++m_changeSignals; });
+        }
     }
 
     bool start()
     {
         window->showAndActivate();
-        return QTest::qWaitFor([this] { return window->paintCount() > 0; }, 2000)
+        const bool started = QTest::qWaitFor([this] { return paintCount() > 0; }, 2000)
             && QApplication::activeWindow() == window.get();
+        m_changeSignalsAtStart = m_changeSignals;
+        return started;
     }
 
     // Values of the six scroll bars, top red first.
@@ -82,7 +91,7 @@ public:
     const oracle::PreviewOracle &expectedPreview() const
     {
         const qreal dpr = surfaceImage().devicePixelRatio();
-        const PreviewKey key {values(), window->Orientation, window->Effect, dpr};
+        const PreviewKey key {values(), window->orientation(), window->effect(), dpr};
         if (!m_preview || !(m_previewKey == key)) {
             m_preview.emplace(key.values, key.orientation, key.effect, exactRatio(dpr));
             m_previewKey = key;
@@ -127,7 +136,13 @@ public:
         }
     };
 
+    // Every painting of the preview since the window was built, and every change signal of the
+    // twelve channel controls (a text box's text, a scroll bar's value) since start() returned.
+    int paintCount() const { return int(previewPaints.count()); }
+    int changeSignalsSinceStart() const { return m_changeSignals - m_changeSignalsAtStart; }
+
     std::unique_ptr<FrmBlend> window;
+    QSignalSpy previewPaints {window.get(), &FrmBlend::previewPainted};
 
 private:
     // The last judge built, kept while the blend stays the same.
@@ -144,6 +159,10 @@ private:
 
 public:
     std::vector<Message> messages;
+
+private:
+    int m_changeSignals = 0;
+    int m_changeSignalsAtStart = 0;
 };
 
 // Pixels in the ring `ring` device pixels wide just outside the device rectangle `inside` that do

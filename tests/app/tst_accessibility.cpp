@@ -11,10 +11,10 @@
 
 #include "AppFixture.h"
 #include "ExpectedTables.h"
+#include "MiniWindow.h"
+#include "SampleWindow.h"
 #include "ShapeWidget.h"
 #include "WellLabel.h"
-#include "frmHide.h"
-#include "frmSmpl.h"
 
 using namespace tintwave;
 using namespace tintwave::testing;
@@ -90,28 +90,29 @@ void tst_Accessibility::wellsSwatchesAndPreviewAreNamed()
     AppFixture f;
     QVERIFY(f.start());
     FrmBlend &w = *f.window;
-    QCOMPARE(spokenName(w.PR1[0]), QString("Well 1: red 255, green 180, blue 180"));
-    QCOMPARE(spokenName(w.PR1[47]), QString("Well 48: red 0, green 0, blue 0"));
+    QCOMPARE(spokenName(w.well(0)), QString("Well 1: red 255, green 180, blue 180"));
+    QCOMPARE(spokenName(w.well(47)), QString("Well 48: red 0, green 0, blue 0"));
     // Every well is read with the colour a click applies.
     for (int k = 0; k < 48; ++k) {
         const auto &c = ExpectedWells[std::size_t(k)].applied;
         QCOMPARE(
-            spokenName(w.PR1[std::size_t(k)]),
+            spokenName(w.well(std::size_t(k))),
             QString("Well %1: red %2, green %3, blue %4").arg(k + 1).arg(c[0]).arg(c[1]).arg(c[2]));
     }
-    QCOMPARE(spokenName(w.MixWindow[0]),
+    QCOMPARE(spokenName(w.mixSwatch(0)),
              QString("Top colour: red 130, green 75, blue 0, selected"));
-    QCOMPARE(spokenName(w.MixWindow[1]), QString("Bottom colour: red 255, green 255, blue 100"));
-    QCOMPARE(spokenName(w.RedWindow[1]), QString("Bottom red swatch: 255"));
-    QCOMPARE(spokenName(w.Shape1),
+    QCOMPARE(spokenName(w.mixSwatch(1)), QString("Bottom colour: red 255, green 255, blue 100"));
+    QCOMPARE(spokenName(w.swatch(1, 0)), QString("Bottom red swatch: 255"));
+    QCOMPARE(spokenName(w.previewFrame()),
              QString("Preview: vertical mirrored blend from red 130, green 75, "
                      "blue 0 to red 255, green 255, blue 100"));
     // The names follow the blend and the selection.
-    w.mnuFav[2]->trigger();
-    QTest::mouseClick(w.cmdBot, Qt::LeftButton);
-    QVERIFY(spokenName(w.Shape1).startsWith("Preview: horizontal mirrored blend from red 62"));
-    QVERIFY(spokenName(w.MixWindow[1]).endsWith(", selected"));
-    QVERIFY(!spokenName(w.MixWindow[0]).endsWith(", selected"));
+    w.favoriteAction(2)->trigger();
+    QTest::mouseClick(w.bottomButton(), Qt::LeftButton);
+    QVERIFY(
+        spokenName(w.previewFrame()).startsWith("Preview: horizontal mirrored blend from red 62"));
+    QVERIFY(spokenName(w.mixSwatch(1)).endsWith(", selected"));
+    QVERIFY(!spokenName(w.mixSwatch(0)).endsWith(", selected"));
 }
 
 void tst_Accessibility::namesFollowEachValue_data()
@@ -141,31 +142,31 @@ void tst_Accessibility::namesFollowEachValue()
         // A scroll bar of the bottom box selects it.
         selected = i / 3;
     } else if (change == "horizontal") {
-        QTest::mouseClick(w.optHori, Qt::LeftButton);
+        QTest::mouseClick(w.horizontalOption(), Qt::LeftButton);
         orientation = "horizontal";
     } else if (change == "linear") {
-        QTest::mouseClick(w.optLinear, Qt::LeftButton);
+        QTest::mouseClick(w.linearOption(), Qt::LeftButton);
         effect = "linear";
     } else {
-        QTest::mouseClick(w.cmdBot, Qt::LeftButton);
+        QTest::mouseClick(w.bottomButton(), Qt::LeftButton);
         selected = 1;
     }
     const char *boxes[] = {"Top", "Bottom"};
     const char *names[] = {"red", "green", "blue"};
     for (int box = 0; box < 2; ++box) {
-        QCOMPARE(spokenName(w.MixWindow[box]),
+        QCOMPARE(spokenName(w.mixSwatch(box)),
                  QString("%1 colour: red %2, green %3, blue %4%5")
                      .arg(boxes[box])
                      .arg(v[box * 3])
                      .arg(v[box * 3 + 1])
                      .arg(v[box * 3 + 2])
                      .arg(selected == box ? ", selected" : ""));
-        ShapeWidget *swatches[] = {w.RedWindow[box], w.GreenWindow[box], w.BlueWindow[box]};
+        ShapeWidget *swatches[] = {w.swatch(box, 0), w.swatch(box, 1), w.swatch(box, 2)};
         for (int c = 0; c < 3; ++c)
             QCOMPARE(spokenName(swatches[c]),
                      QString("%1 %2 swatch: %3").arg(boxes[box], names[c]).arg(v[box * 3 + c]));
     }
-    QCOMPARE(spokenName(w.Shape1),
+    QCOMPARE(spokenName(w.previewFrame()),
              QString("Preview: %1 %2 blend from red %3, green %4, blue %5 to red %6, green %7, "
                      "blue %8")
                  .arg(orientation, effect)
@@ -229,11 +230,11 @@ void tst_Accessibility::accessLettersReachTheCommands()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::AltModifier);
     // A button's access letter clicks it.
     if (effect == "bottom selected")
-        QTRY_COMPARE(w.SelectedBox, 1);
+        QTRY_COMPARE(w.selectedBox(), 1);
     else if (effect == "horizontal")
-        QTRY_COMPARE(w.Orientation, short(1));
+        QTRY_COMPARE(w.orientation(), short(1));
     else if (effect == "linear")
-        QTRY_COMPARE(w.Effect, short(-1));
+        QTRY_COMPARE(w.effect(), short(-1));
     else
         QTRY_COMPARE(f.values(), (std::array<int, 6> {255, 255, 100, 130, 75, 0}));
 }
@@ -261,8 +262,8 @@ void tst_Accessibility::wellsArePressableButtons()
     QVERIFY(f.start());
     FrmBlend &w = *f.window;
     if (box == 1)
-        QTest::mouseClick(w.cmdBot, Qt::LeftButton);
-    for (WellLabel *each : w.PR1) {
+        QTest::mouseClick(w.bottomButton(), Qt::LeftButton);
+    for (WellLabel *each : w.wells()) {
         QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(each);
         QVERIFY(iface);
         QCOMPARE(iface->role(), QAccessible::Button);
@@ -272,16 +273,16 @@ void tst_Accessibility::wellsArePressableButtons()
         QVERIFY(iface->actionInterface()->actionNames().contains(
             QAccessibleActionInterface::pressAction()));
     }
-    const int painted = w.paintCount();
-    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(w.PR1[well]);
+    const int painted = f.paintCount();
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(w.well(well));
     iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     const auto v = f.values();
     QCOMPARE(QList<int>({v[box * 3], v[box * 3 + 1], v[box * 3 + 2]}), applied);
-    QCOMPARE(w.paintCount(), painted + 1);
+    QCOMPARE(f.paintCount(), painted + 1);
     // Tab from the last command button comes round to Rnum(0), never to a well.
-    w.cmdReg->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(w.cmdReg, Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), w.Rnum[0]);
+    w.sampleButton()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(w.sampleButton(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), w.textBox(0, 0));
 }
 
 void tst_Accessibility::namesAndDescriptions()
@@ -290,17 +291,17 @@ void tst_Accessibility::namesAndDescriptions()
     QVERIFY(f.start());
     FrmBlend &w = *f.window;
     // The vertical letters are read as the word.
-    QCOMPARE(spokenName(w.Label7).toUpper(), QString("PRESET"));
+    QCOMPARE(spokenName(w.presetLabel()).toUpper(), QString("PRESET"));
     QCOMPARE(spokenName(w.surface()), QString("Blend designer"));
-    QCOMPARE(spokenName(w.Shape2), QString("Frame of the last code copied"));
-    QAccessibleInterface *bot = QAccessible::queryAccessibleInterface(w.cmdBot);
+    QCOMPARE(spokenName(w.codeFrame()), QString("Frame of the last code copied"));
+    QAccessibleInterface *bot = QAccessible::queryAccessibleInterface(w.bottomButton());
     QCOMPARE(bot->text(QAccessible::Name), QString("Bot"));
     QVERIFY(bot->text(QAccessible::Description).contains("bottom colour box"));
-    QAccessibleInterface *top = QAccessible::queryAccessibleInterface(w.cmdTop);
+    QAccessibleInterface *top = QAccessible::queryAccessibleInterface(w.topButton());
     QVERIFY(top->text(QAccessible::Description).contains("top colour box"));
     w.openMiniWindow();
     QVERIFY(!spokenName(w.miniWindow()->surface()).isEmpty());
-    w.returnFromMiniWindow();
+    w.miniWindow()->returnButton()->click();
     w.openSampleWindow();
     QVERIFY(!spokenName(w.sampleWindow()->surface()).isEmpty());
 }
@@ -377,16 +378,16 @@ void tst_Accessibility::miniWindowButtonShowsFocusAndTakesKeys()
     AppFixture f;
     QVERIFY(f.start());
     FrmBlend &w = *f.window;
-    QTest::keyClick(w.Rnum[0], Qt::Key_D, Qt::AltModifier);
-    QPointer<frmHide> mini = w.miniWindow();
+    QTest::keyClick(w.textBox(0, 0), Qt::Key_D, Qt::AltModifier);
+    QPointer<MiniWindow> mini = w.miniWindow();
     QVERIFY(mini && mini->isVisible());
-    QTRY_COMPARE(QApplication::focusWidget(), mini->cmdMenu);
-    const QImage focused = mini->cmdMenu->grab().toImage();
-    mini->cmdMenu->clearFocus();
-    const QImage unfocused = mini->cmdMenu->grab().toImage();
+    QTRY_COMPARE(QApplication::focusWidget(), mini->returnButton());
+    const QImage focused = mini->returnButton()->grab().toImage();
+    mini->returnButton()->clearFocus();
+    const QImage unfocused = mini->returnButton()->grab().toImage();
     QVERIFY2(focused != unfocused, "the focused button looks as it does without the focus");
-    mini->cmdMenu->setFocus(Qt::OtherFocusReason);
-    QTest::keyClick(mini->cmdMenu, Qt::Key(key));
+    mini->returnButton()->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(mini->returnButton(), Qt::Key(key));
     QTRY_VERIFY(w.isVisible());
     QCOMPARE(QApplication::activeWindow(), &w);
     QTRY_VERIFY(mini.isNull());

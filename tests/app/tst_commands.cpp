@@ -76,22 +76,22 @@ void tst_Commands::favorite()
     FrmBlend &w = *f.window;
     // Start from something else, so that every channel can move.
     f.setValues({1, 2, 3, 4, 5, 6});
-    const int painted = w.paintCount();
-    w.mnuFav[index]->trigger();
+    const int painted = f.paintCount();
+    w.favoriteAction(index)->trigger();
     const ExpectedFavorite &fav = ExpectedFavorites[std::size_t(index)];
     QCOMPARE(f.values(), fav.channels);
     QStringList texts;
     for (int v : fav.channels)
         texts << QString::number(v);
     QCOMPARE(f.texts(), texts);
-    QCOMPARE(w.Orientation, fav.orientation);
-    QCOMPARE(w.Effect, fav.effect);
-    QCOMPARE(w.optHori->isChecked(), fav.orientation == 1);
-    QCOMPARE(w.optVert->isChecked(), fav.orientation == -1);
-    QCOMPARE(w.optMirror->isChecked(), fav.effect == 1);
-    QCOMPARE(w.optLinear->isChecked(), fav.effect == -1);
-    QCOMPARE(w.paintCount(), painted + 1);
-    QVERIFY(!w.PresetHold);
+    QCOMPARE(w.orientation(), fav.orientation);
+    QCOMPARE(w.effect(), fav.effect);
+    QCOMPARE(w.horizontalOption()->isChecked(), fav.orientation == 1);
+    QCOMPARE(w.verticalOption()->isChecked(), fav.orientation == -1);
+    QCOMPARE(w.mirroredOption()->isChecked(), fav.effect == 1);
+    QCOMPARE(w.linearOption()->isChecked(), fav.effect == -1);
+    QCOMPARE(f.paintCount(), painted + 1);
+    QVERIFY(!w.presetHold());
     QVERIFY(f.messages.empty());
     QVERIFY2(f.previewMismatches() == 0, qPrintable(f.lastMismatch));
 }
@@ -101,19 +101,19 @@ void tst_Commands::favoriteAlreadyShownMovesNothing()
     AppFixture f;
     QVERIFY(f.start());
     FrmBlend &w = *f.window;
-    QTest::mouseClick(w.cmdBot, Qt::LeftButton);
-    w.Gnum[1]->setFocus();
+    QTest::mouseClick(w.bottomButton(), Qt::LeftButton);
+    w.textBox(1, 1)->setFocus();
     QList<QSignalSpy *> spies;
     for (int i = 0; i < 6; ++i)
         spies << new QSignalSpy(w.scrollBar(i / 3, i % 3), &QScrollBar::valueChanged);
-    const int painted = w.paintCount();
-    w.mnuFav[0]->trigger(); // Gold Bar is the start blend
+    const int painted = f.paintCount();
+    w.favoriteAction(0)->trigger(); // Gold Bar is the start blend
     for (QSignalSpy *spy : spies)
         QCOMPARE(spy->count(), 0);
     qDeleteAll(spies);
-    QCOMPARE(w.SelectedBox, 1);
-    QCOMPARE(QApplication::focusWidget(), w.Gnum[1]);
-    QCOMPARE(w.paintCount(), painted + 1);
+    QCOMPARE(w.selectedBox(), 1);
+    QCOMPARE(QApplication::focusWidget(), w.textBox(1, 1));
+    QCOMPARE(f.paintCount(), painted + 1);
 }
 
 void tst_Commands::roseCylinderThenAnother()
@@ -121,16 +121,16 @@ void tst_Commands::roseCylinderThenAnother()
     AppFixture f;
     QVERIFY(f.start());
     FrmBlend &w = *f.window;
-    w.mnuFav[2]->trigger();
-    QVERIFY(w.optHori->isChecked());
-    QVERIFY(!w.optVert->isChecked());
-    QCOMPARE(w.Orientation, short(1));
-    w.mnuFav[3]->trigger();
-    QVERIFY(w.optVert->isChecked());
-    QVERIFY(!w.optHori->isChecked());
-    QVERIFY(w.optLinear->isChecked());
-    QCOMPARE(w.Orientation, short(-1));
-    QCOMPARE(w.Effect, short(-1));
+    w.favoriteAction(2)->trigger();
+    QVERIFY(w.horizontalOption()->isChecked());
+    QVERIFY(!w.verticalOption()->isChecked());
+    QCOMPARE(w.orientation(), short(1));
+    w.favoriteAction(3)->trigger();
+    QVERIFY(w.verticalOption()->isChecked());
+    QVERIFY(!w.horizontalOption()->isChecked());
+    QVERIFY(w.linearOption()->isChecked());
+    QCOMPARE(w.orientation(), short(-1));
+    QCOMPARE(w.effect(), short(-1));
 }
 
 void tst_Commands::reverseTwiceRestores()
@@ -138,16 +138,16 @@ void tst_Commands::reverseTwiceRestores()
     AppFixture f;
     QVERIFY(f.start());
     FrmBlend &w = *f.window;
-    int painted = w.paintCount();
-    QTest::mouseClick(w.cmdReverse, Qt::LeftButton);
+    int painted = f.paintCount();
+    QTest::mouseClick(w.reverseButton(), Qt::LeftButton);
     QCOMPARE(f.values(), (std::array<int, 6> {255, 255, 100, 130, 75, 0}));
-    QCOMPARE(w.paintCount(), painted + 1);
+    QCOMPARE(f.paintCount(), painted + 1);
     QCOMPARE(f.texts(), QStringList({"255", "255", "100", "130", "75", "0"}));
     QVERIFY2(f.previewMismatches() == 0, qPrintable(f.lastMismatch));
-    painted = w.paintCount();
-    QTest::mouseClick(w.cmdReverse, Qt::LeftButton);
+    painted = f.paintCount();
+    QTest::mouseClick(w.reverseButton(), Qt::LeftButton);
     QCOMPARE(f.values(), (std::array<int, 6> {130, 75, 0, 255, 255, 100}));
-    QCOMPARE(w.paintCount(), painted + 1);
+    QCOMPARE(f.paintCount(), painted + 1);
 }
 
 void tst_Commands::reverseEqualColours()
@@ -156,19 +156,19 @@ void tst_Commands::reverseEqualColours()
     QVERIFY(f.start());
     FrmBlend &w = *f.window;
     f.setValues({9, 8, 7, 9, 8, 7});
-    QTest::mouseClick(w.cmdTop, Qt::LeftButton);
-    const int selected = w.SelectedBox;
+    QTest::mouseClick(w.topButton(), Qt::LeftButton);
+    const int selected = w.selectedBox();
     QList<QWidget *> focusTrail;
     QObject trailContext; // goes before the list does
     QObject::connect(qApp, &QApplication::focusChanged, &trailContext,
                      [&](QWidget *, QWidget *now) { focusTrail << now; });
-    const int painted = w.paintCount();
+    const int painted = f.paintCount();
     // Through the method: a click on the button would take the focus itself.
     w.reverseColours();
     QCOMPARE(f.values(), (std::array<int, 6> {9, 8, 7, 9, 8, 7}));
     QVERIFY(focusTrail.isEmpty());
-    QCOMPARE(w.SelectedBox, selected);
-    QCOMPARE(w.paintCount(), painted + 1);
+    QCOMPARE(w.selectedBox(), selected);
+    QCOMPARE(f.paintCount(), painted + 1);
 }
 
 void tst_Commands::reverseKeepsSettings()
@@ -176,15 +176,15 @@ void tst_Commands::reverseKeepsSettings()
     AppFixture f;
     QVERIFY(f.start());
     FrmBlend &w = *f.window;
-    QTest::mouseClick(w.optHori, Qt::LeftButton);
-    QTest::mouseClick(w.optLinear, Qt::LeftButton);
-    QTest::mouseClick(w.cmdReverse, Qt::LeftButton);
-    QVERIFY(w.optHori->isChecked());
-    QVERIFY(w.optLinear->isChecked());
-    QCOMPARE(w.Orientation, short(1));
-    QCOMPARE(w.Effect, short(-1));
-    QVERIFY(!w.PresetHold);
-    QCOMPARE(w.BlendHold, short(0));
+    QTest::mouseClick(w.horizontalOption(), Qt::LeftButton);
+    QTest::mouseClick(w.linearOption(), Qt::LeftButton);
+    QTest::mouseClick(w.reverseButton(), Qt::LeftButton);
+    QVERIFY(w.horizontalOption()->isChecked());
+    QVERIFY(w.linearOption()->isChecked());
+    QCOMPARE(w.orientation(), short(1));
+    QCOMPARE(w.effect(), short(-1));
+    QVERIFY(!w.presetHold());
+    QCOMPARE(w.blendHold(), short(0));
 }
 
 void tst_Commands::randomizeDrawsSixInOrder_data()
@@ -214,8 +214,8 @@ void tst_Commands::randomizeDrawsSixInOrder()
     int taken = 0, reseeds = 0;
     w.setRandomSource(std::make_unique<ScriptedRandom>(
         std::vector<double>(draws.begin(), draws.end()), &taken, &reseeds));
-    const int painted = w.paintCount();
-    QTest::mouseClick(w.cmdRandom, Qt::LeftButton);
+    const int painted = f.paintCount();
+    QTest::mouseClick(w.randomButton(), Qt::LeftButton);
     QCOMPARE(taken, 6);
     QCOMPARE(reseeds, 1);
     std::array<int, 6> expected {};
@@ -225,12 +225,12 @@ void tst_Commands::randomizeDrawsSixInOrder()
     for (int v : channels)
         texts << QString::number(v);
     QCOMPARE(f.texts(), texts);
-    QCOMPARE(w.paintCount(), painted + 1);
+    QCOMPARE(f.paintCount(), painted + 1);
     QVERIFY(f.messages.empty());
-    QVERIFY(!w.PresetHold);
-    QCOMPARE(w.BlendHold, short(0));
+    QVERIFY(!w.presetHold());
+    QCOMPARE(w.blendHold(), short(0));
     QVERIFY2(f.previewMismatches() == 0, qPrintable(f.lastMismatch));
-    QTest::mouseClick(w.cmdRandom, Qt::LeftButton);
+    QTest::mouseClick(w.randomButton(), Qt::LeftButton);
     QCOMPARE(taken, 12);
     QCOMPARE(reseeds, 2);
 }
@@ -291,26 +291,26 @@ void tst_Commands::codeLine()
     QVERIFY(f.start());
     FrmBlend &w = *f.window;
     if (favorite >= 0)
-        w.mnuFav[favorite]->trigger();
+        w.favoriteAction(favorite)->trigger();
     if (favorite == -2) {
-        w.SRed[0]->setValue(7);
-        w.Rnum[0]->setFocus();
-        w.Rnum[0]->selectAll();
+        w.scrollBar(0, 0)->setValue(7);
+        w.textBox(0, 0)->setFocus();
+        w.textBox(0, 0)->selectAll();
         QGuiApplication::clipboard()->setText(paste);
-        QTest::keyClick(w.Rnum[0], Qt::Key_V, Qt::ControlModifier);
-        QCOMPARE(w.Rnum[0]->text(), paste);
-        QCOMPARE(w.SRed[0]->value(), 7);
+        QTest::keyClick(w.textBox(0, 0), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(w.textBox(0, 0)->text(), paste);
+        QCOMPARE(w.scrollBar(0, 0)->value(), 7);
     }
     const auto valuesBefore = f.values();
-    const int painted = w.paintCount();
+    const int painted = f.paintCount();
     QWidget *focus = QApplication::focusWidget();
-    w.mnuClip->trigger();
+    w.copyAction()->trigger();
     QCOMPARE(QGuiApplication::clipboard()->text(), line);
     QCOMPARE(w.copiedCaption(), "Last Code Copied:  " + line);
-    QCOMPARE(w.lblCopied->text(), "Last Code Copied:  " + line.chopped(1));
+    QCOMPARE(w.copiedLabel()->text(), "Last Code Copied:  " + line.chopped(1));
     // Copying changes nothing else.
     QCOMPARE(f.values(), valuesBefore);
-    QCOMPARE(w.paintCount(), painted);
+    QCOMPARE(f.paintCount(), painted);
     QCOMPARE(QApplication::focusWidget(), focus);
     if (favorite == -1) {
         QCOMPARE(line.size(), 51);
@@ -326,8 +326,8 @@ void tst_Commands::twoCopiesLeaveOneLine()
     QVERIFY(f.start());
     FrmBlend &w = *f.window;
     QGuiApplication::clipboard()->setText("something else");
-    w.mnuClip->trigger();
-    w.mnuClip->trigger();
+    w.copyAction()->trigger();
+    w.copyAction()->trigger();
     const QString text = QGuiApplication::clipboard()->text();
     QCOMPARE(text, QString("Tintwave FormName, 130, 75, 0, 255, 255, 100,-1, 1\r"));
     QCOMPARE(text.count('\r'), 1);
@@ -340,25 +340,25 @@ void tst_Commands::clipboardRefusingTheLine()
     AppFixture f;
     QVERIFY(f.start());
     FrmBlend &w = *f.window;
-    w.mnuClip->trigger();
+    w.copyAction()->trigger();
     const QString caption = w.copiedCaption();
-    const QString shown = w.lblCopied->text();
+    const QString shown = w.copiedLabel()->text();
     QStringList offered;
     w.setClipboardWriter([&](const QString &line) {
         offered << line;
         return false; // another program holds the clipboard
     });
-    w.mnuFav[2]->trigger();
-    w.mnuClip->trigger();
+    w.favoriteAction(2)->trigger();
+    w.copyAction()->trigger();
     QCOMPARE(offered, QStringList({"Tintwave FormName, 62, 0, 123, 245, 15, 122, 1, 1\r"}));
     QCOMPARE(int(f.messages.size()), 1);
     QCOMPARE(f.messages[0].title, QString("Copy to Clipboard"));
     QVERIFY(f.messages[0].text.contains("could not be put on the clipboard"));
     // The label still shows the last line that did reach the clipboard.
     QCOMPARE(w.copiedCaption(), caption);
-    QCOMPARE(w.lblCopied->text(), shown);
+    QCOMPARE(w.copiedLabel()->text(), shown);
     w.setClipboardWriter(nullptr);
-    w.mnuClip->trigger();
+    w.copyAction()->trigger();
     QCOMPARE(QGuiApplication::clipboard()->text(), offered[0]);
 }
 

@@ -14,9 +14,9 @@
 #include <QWindow>
 
 #include "AppFixture.h"
+#include "MiniWindow.h"
+#include "SampleWindow.h"
 #include "WellLabel.h"
-#include "frmHide.h"
-#include "frmSmpl.h"
 
 using namespace tintwave;
 using namespace tintwave::testing;
@@ -78,22 +78,22 @@ void tst_FocusAndKeys::onlyTheFocusedBoxDrawsACursor()
     QVERIFY(f.start());
     FrmBlend &w = *f.window;
     const int digitHeight
-        = QFontMetrics(w.Rnum[0]->font()).tightBoundingRect("0123456789").height();
-    QVERIFY(QFontMetrics(w.Rnum[0]->font()).height() > digitHeight + 2);
+        = QFontMetrics(w.textBox(0, 0)->font()).tightBoundingRect("0123456789").height();
+    QVERIFY(QFontMetrics(w.textBox(0, 0)->font()).height() > digitHeight + 2);
     // Tab through the six boxes to Top and Bot.
     for (int i = 0; i < 7; ++i)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), w.cmdBot);
+    QCOMPARE(QApplication::focusWidget(), w.bottomButton());
     for (int i = 0; i < 6; ++i) {
         QLineEdit *box = w.textBox(i / 3, i % 3);
         QVERIFY2(tallestDarkRun(face(box)) <= digitHeight, qPrintable(box->objectName()));
     }
     // A well moves the focus through Rnum(0) to Gnum(0): 255, 0, 0 changes red and green.
-    QTest::mouseClick(w.PR1[16], Qt::LeftButton);
-    QCOMPARE(QApplication::focusWidget(), w.Gnum[0]);
+    QTest::mouseClick(w.well(16), Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), w.textBox(0, 1));
     for (int i = 0; i < 6; ++i) {
         QLineEdit *box = w.textBox(i / 3, i % 3);
-        if (box != w.Gnum[0])
+        if (box != w.textBox(0, 1))
             QVERIFY2(tallestDarkRun(face(box)) <= digitHeight, qPrintable(box->objectName()));
     }
 }
@@ -138,16 +138,16 @@ void tst_FocusAndKeys::commandKeysDoNotType()
     AppFixture f;
     QVERIFY(f.start());
     FrmBlend &w = *f.window;
-    QTest::mouseClick(w.Gnum[0], Qt::LeftButton);
-    QTRY_COMPARE(w.Gnum[0]->selectedText(), QString("75"));
-    QTest::sendKeyEvent(QTest::Click, w.Gnum[0], Qt::Key(key), text,
+    QTest::mouseClick(w.textBox(0, 1), Qt::LeftButton);
+    QTRY_COMPARE(w.textBox(0, 1)->selectedText(), QString("75"));
+    QTest::sendKeyEvent(QTest::Click, w.textBox(0, 1), Qt::Key(key), text,
                         Qt::KeyboardModifiers(modifiers));
     QCOMPARE(int(f.messages.size()), message ? 1 : 0);
-    QCOMPARE(w.Gnum[0]->text(), after);
-    QCOMPARE(w.SGreen[0]->value(), after.toInt());
+    QCOMPARE(w.textBox(0, 1)->text(), after);
+    QCOMPARE(w.scrollBar(0, 1)->value(), after.toInt());
     if (!message) {
-        QCOMPARE(QApplication::focusWidget(), w.Gnum[0]);
-        QCOMPARE(w.SelectedBox, 0);
+        QCOMPARE(QApplication::focusWidget(), w.textBox(0, 1));
+        QCOMPARE(w.selectedBox(), 0);
     }
 }
 
@@ -157,7 +157,7 @@ void tst_FocusAndKeys::editingShortcutsWork()
     AppFixture f;
     QVERIFY(f.start());
     FrmBlend &w = *f.window;
-    QLineEdit *box = w.Rnum[1];
+    QLineEdit *box = w.textBox(1, 0);
     box->setFocus(Qt::TabFocusReason);
     QCOMPARE(box->selectedText(), QString("255"));
     // Select all, copy, type over it, paste it back.
@@ -167,32 +167,32 @@ void tst_FocusAndKeys::editingShortcutsWork()
     QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QGuiApplication::clipboard()->text(), QString("255"));
     QTest::keyClicks(box, "9");
-    QCOMPARE(w.SRed[1]->value(), 9);
+    QCOMPARE(w.scrollBar(1, 0)->value(), 9);
     QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(box->text(), QString("255"));
-    QCOMPARE(w.SRed[1]->value(), 255);
+    QCOMPARE(w.scrollBar(1, 0)->value(), 255);
     // Cut empties the box, which then holds 0, selected.
     QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(box, Qt::Key_X, Qt::ControlModifier);
     QCOMPARE(QGuiApplication::clipboard()->text(), QString("255"));
     QCOMPARE(box->text(), QString("0"));
     QCOMPARE(box->selectedText(), QString("0"));
-    QCOMPARE(w.SRed[1]->value(), 0);
+    QCOMPARE(w.scrollBar(1, 0)->value(), 0);
     // Undo takes back what was typed, redo brings it again.
     QTest::keyClicks(box, "12");
-    QCOMPARE(w.SRed[1]->value(), 12);
+    QCOMPARE(w.scrollBar(1, 0)->value(), 12);
     QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(box->text(), QString("0"));
-    QCOMPARE(w.SRed[1]->value(), 0);
+    QCOMPARE(w.scrollBar(1, 0)->value(), 0);
     QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(box->text(), QString("12"));
-    QCOMPARE(w.SRed[1]->value(), 12);
+    QCOMPARE(w.scrollBar(1, 0)->value(), 12);
     // Ctrl+Backspace deletes the word before the caret: the box is empty and holds 0.
     QTest::keyClick(box, Qt::Key_End);
     QTest::keyClick(box, Qt::Key_Backspace, Qt::ControlModifier);
     QCOMPARE(box->text(), QString("0"));
-    QCOMPARE(w.SRed[1]->value(), 0);
+    QCOMPARE(w.scrollBar(1, 0)->value(), 0);
     QVERIFY(f.messages.empty());
 }
 
@@ -220,27 +220,28 @@ void tst_FocusAndKeys::menuLeavesCaretAndSelection()
     QVERIFY(f.start());
     FrmBlend &w = *f.window;
     if (caret) {
-        QTest::keyClicks(w.Rnum[0], "7.");
-        QCOMPARE(w.Rnum[0]->text(), QString("7."));
-        QCOMPARE(w.SRed[0]->value(), 7);
+        QTest::keyClicks(w.textBox(0, 0), "7.");
+        QCOMPARE(w.textBox(0, 0)->text(), QString("7."));
+        QCOMPARE(w.scrollBar(0, 0)->value(), 7);
     } else {
-        QCOMPARE(w.Rnum[0]->selectedText(), QString("130"));
+        QCOMPARE(w.textBox(0, 0)->selectedText(), QString("130"));
     }
     QMenuBar *bar = w.menuBar();
     if (route == "menu bar") {
         // What the menu bar does when its menus are used from the keyboard (Alt, a letter).
         bar->setFocus(Qt::MenuBarFocusReason);
         QCOMPARE(QApplication::focusWidget(), bar);
-        w.Rnum[0]->setFocus(Qt::MenuBarFocusReason);
+        w.textBox(0, 0)->setFocus(Qt::MenuBarFocusReason);
     } else {
-        QAction *item = route == "copy" ? w.mnuClip : w.mnuFav[0];
+        QAction *item = route == "copy" ? w.copyAction() : w.favoriteAction(0);
         auto *menu = qobject_cast<QMenu *>(item->associatedObjects().value(0));
         QVERIFY(menu);
         QTest::mouseClick(bar, Qt::LeftButton, {},
                           bar->actionGeometry(menu->menuAction()).center());
         QTRY_COMPARE(QApplication::activePopupWidget(), menu);
         if (route == "copy")
-            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(w.mnuClip).center());
+            QTest::mouseClick(menu, Qt::LeftButton, {},
+                              menu->actionGeometry(w.copyAction()).center());
         else
             QTest::mouseClick(bar, Qt::LeftButton, {},
                               bar->actionGeometry(menu->menuAction()).center());
@@ -250,18 +251,18 @@ void tst_FocusAndKeys::menuLeavesCaretAndSelection()
         if (!QApplication::activeWindow())
             QApplication::setActiveWindow(&w);
     }
-    QCOMPARE(QApplication::focusWidget(), w.Rnum[0]);
+    QCOMPARE(QApplication::focusWidget(), w.textBox(0, 0));
     if (caret) {
-        QVERIFY(!w.Rnum[0]->hasSelectedText());
-        QCOMPARE(w.Rnum[0]->cursorPosition(), 2);
-        QTest::keyClick(w.Rnum[0], Qt::Key_4);
-        QCOMPARE(w.Rnum[0]->text(), QString("7.4"));
-        QCOMPARE(w.SRed[0]->value(), 7);
+        QVERIFY(!w.textBox(0, 0)->hasSelectedText());
+        QCOMPARE(w.textBox(0, 0)->cursorPosition(), 2);
+        QTest::keyClick(w.textBox(0, 0), Qt::Key_4);
+        QCOMPARE(w.textBox(0, 0)->text(), QString("7.4"));
+        QCOMPARE(w.scrollBar(0, 0)->value(), 7);
     } else {
-        QCOMPARE(w.Rnum[0]->selectedText(), QString("130"));
-        QTest::keyClick(w.Rnum[0], Qt::Key_4);
-        QCOMPARE(w.Rnum[0]->text(), QString("4"));
-        QCOMPARE(w.SRed[0]->value(), 4);
+        QCOMPARE(w.textBox(0, 0)->selectedText(), QString("130"));
+        QTest::keyClick(w.textBox(0, 0), Qt::Key_4);
+        QCOMPARE(w.textBox(0, 0)->text(), QString("4"));
+        QCOMPARE(w.scrollBar(0, 0)->value(), 4);
     }
     if (route == "copy")
         QVERIFY(w.copiedCaption().contains(caret ? "FormName, 7," : "FormName, 130,"));
@@ -274,25 +275,25 @@ void tst_FocusAndKeys::otherWindowLeavesCaretAndSelection()
     AppFixture f;
     QVERIFY(f.start());
     FrmBlend &w = *f.window;
-    QTest::mouseClick(w.cmdBot, Qt::LeftButton);
-    QCOMPARE(w.SelectedBox, 1);
-    QTest::mouseClick(w.Gnum[1], Qt::LeftButton);
-    QTRY_COMPARE(w.Gnum[1]->selectedText(), QString("255"));
-    QTest::keyClick(w.Gnum[1], Qt::Key_Left);
-    QCOMPARE(w.Gnum[1]->cursorPosition(), 2);
+    QTest::mouseClick(w.bottomButton(), Qt::LeftButton);
+    QCOMPARE(w.selectedBox(), 1);
+    QTest::mouseClick(w.textBox(1, 1), Qt::LeftButton);
+    QTRY_COMPARE(w.textBox(1, 1)->selectedText(), QString("255"));
+    QTest::keyClick(w.textBox(1, 1), Qt::Key_Left);
+    QCOMPARE(w.textBox(1, 1)->cursorPosition(), 2);
     QWidget other;
     other.resize(200, 100);
     other.show();
     QApplication::setActiveWindow(&other);
     QCOMPARE(QApplication::activeWindow(), &other);
-    QVERIFY(!w.Gnum[1]->hasSelectedText());
+    QVERIFY(!w.textBox(1, 1)->hasSelectedText());
     QApplication::setActiveWindow(&w);
     QCOMPARE(QApplication::activeWindow(), &w);
-    QCOMPARE(QApplication::focusWidget(), w.Gnum[1]);
-    QVERIFY(!w.Gnum[1]->hasSelectedText());
-    QCOMPARE(w.Gnum[1]->cursorPosition(), 2);
+    QCOMPARE(QApplication::focusWidget(), w.textBox(1, 1));
+    QVERIFY(!w.textBox(1, 1)->hasSelectedText());
+    QCOMPARE(w.textBox(1, 1)->cursorPosition(), 2);
     // Coming back is no activation by the program: the selection stays on the box it was on.
-    QCOMPARE(w.SelectedBox, 1);
+    QCOMPARE(w.selectedBox(), 1);
 }
 
 void tst_FocusAndKeys::favoriteAlreadyShownLeavesCaretAndSelection_data()
@@ -317,7 +318,7 @@ void tst_FocusAndKeys::favoriteAlreadyShownLeavesCaretAndSelection()
     QVERIFY(f.start());
     FrmBlend &w = *f.window;
     if (favorite != 0)
-        w.mnuFav[favorite]->trigger();
+        w.favoriteAction(favorite)->trigger();
     QLineEdit *edit = w.textBox(box / 3, box % 3);
     QScrollBar *bar = w.scrollBar(box / 3, box % 3);
     edit->setFocus(Qt::TabFocusReason);
@@ -328,10 +329,10 @@ void tst_FocusAndKeys::favoriteAlreadyShownLeavesCaretAndSelection()
         QTest::keyClick(edit, Qt::Key_Right);
     }
     const auto values = f.values();
-    const int painted = w.paintCount();
-    w.mnuFav[favorite]->trigger();
+    const int painted = f.paintCount();
+    w.favoriteAction(favorite)->trigger();
     QCOMPARE(f.values(), values);
-    QCOMPARE(w.paintCount(), painted + 1);
+    QCOMPARE(f.paintCount(), painted + 1);
     QCOMPARE(QApplication::focusWidget(), edit);
     if (caret) {
         QVERIFY(!edit->hasSelectedText());
@@ -363,7 +364,7 @@ void tst_FocusAndKeys::accessLettersRunTheCommandAtOnce()
     AppFixture f;
     QVERIFY(f.start());
     FrmBlend &w = *f.window;
-    QTest::keyClick(w.Rnum[0], Qt::Key(key), Qt::AltModifier);
+    QTest::keyClick(w.textBox(0, 0), Qt::Key(key), Qt::AltModifier);
     // No event loop in between: the command has run already.
     if (command == "sample") {
         QVERIFY(w.sampleWindow() && w.sampleWindow()->isVisible());
@@ -372,11 +373,11 @@ void tst_FocusAndKeys::accessLettersRunTheCommandAtOnce()
         QVERIFY(w.miniWindow() && w.miniWindow()->isVisible());
         QVERIFY(!w.isVisible());
     } else if (command == "bottom") {
-        QCOMPARE(w.SelectedBox, 1);
-        QCOMPARE(QApplication::focusWidget(), w.Rnum[1]);
+        QCOMPARE(w.selectedBox(), 1);
+        QCOMPARE(QApplication::focusWidget(), w.textBox(1, 0));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_7);
-        QCOMPARE(w.SRed[1]->value(), 7);
-        QCOMPARE(w.SRed[0]->value(), 130);
+        QCOMPARE(w.scrollBar(1, 0)->value(), 7);
+        QCOMPARE(w.scrollBar(0, 0)->value(), 130);
     } else {
         QCOMPARE(f.values(), (std::array<int, 6> {255, 255, 100, 130, 75, 0}));
     }
@@ -408,7 +409,7 @@ void tst_FocusAndKeys::hiddenMainWindowTakesNoInput()
     QVERIFY(mainWindow);
     const auto values = f.values();
     const QStringList texts = f.texts();
-    const int painted = w.paintCount();
+    const int painted = f.paintCount();
     if (secondary == "mini")
         w.openMiniWindow();
     else
@@ -418,21 +419,21 @@ void tst_FocusAndKeys::hiddenMainWindowTakesNoInput()
                                          : static_cast<QWidget *>(w.sampleWindow());
     QVERIFY(other && other->isVisible());
     // Hide while the sample window is open, Sample while the mini window is.
-    QPushButton *button = secondary == "mini" ? w.cmdReg : w.cmdHide;
+    QPushButton *button = secondary == "mini" ? w.sampleButton() : w.hideButton();
     const QPoint buttonCentre = button->mapTo(&w, button->rect().center());
     if (input == "key to the focused box") {
-        QTest::keyClicks(w.Rnum[0], "c9");
+        QTest::keyClicks(w.textBox(0, 0), "c9");
     } else if (input == "key to the window") {
         QTest::keyClick(mainWindow, Qt::Key_C);
         QTest::keyClick(mainWindow, Qt::Key_9);
     } else if (input == "click on the other button") {
         QTest::mouseClick(mainWindow, Qt::LeftButton, {}, buttonCentre);
     } else if (input == "click on a well") {
-        QTest::mouseClick(w.PR1[16], Qt::LeftButton);
+        QTest::mouseClick(w.well(16), Qt::LeftButton);
     } else {
-        QWheelEvent wheel(QPointF(5, 5), w.SRed[0]->mapToGlobal(QPointF(5, 5)), QPoint(),
+        QWheelEvent wheel(QPointF(5, 5), w.scrollBar(0, 0)->mapToGlobal(QPointF(5, 5)), QPoint(),
                           QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(w.SRed[0], &wheel);
+        QApplication::sendEvent(w.scrollBar(0, 0), &wheel);
     }
     QCoreApplication::processEvents();
     QVERIFY(f.messages.empty());
@@ -440,7 +441,7 @@ void tst_FocusAndKeys::hiddenMainWindowTakesNoInput()
     QVERIFY(other->isVisible());
     QCOMPARE(f.values(), values);
     QCOMPARE(f.texts(), texts);
-    QCOMPARE(w.paintCount(), painted);
+    QCOMPARE(f.paintCount(), painted);
     QVERIFY(secondary == "mini" ? !w.sampleWindow() : !w.miniWindow());
 }
 
@@ -465,7 +466,7 @@ void tst_FocusAndKeys::activationSelectsTopRedWhereTheFocusIs()
         f.window->setMessageBoxFunction(nullptr);
     QVERIFY(f.start());
     FrmBlend &w = *f.window;
-    QLineEdit *box = focusInTopRed ? static_cast<QLineEdit *>(w.Rnum[0]) : w.Bnum[1];
+    QLineEdit *box = focusInTopRed ? static_cast<QLineEdit *>(w.textBox(0, 0)) : w.textBox(1, 2);
     QTest::mouseClick(box, Qt::LeftButton);
     if (!focusInTopRed) // the whole text is selected once the click is over
         QTRY_VERIFY(box->hasSelectedText());
@@ -479,22 +480,22 @@ void tst_FocusAndKeys::activationSelectsTopRedWhereTheFocusIs()
     });
     closer.start();
     if (route == "About" || route == "real message box") {
-        w.mnuAbout->trigger();
+        w.aboutAction()->trigger();
     } else if (route == "mini window") {
-        QTest::mouseClick(w.cmdHide, Qt::LeftButton);
+        QTest::mouseClick(w.hideButton(), Qt::LeftButton);
         QVERIFY(w.miniWindow() && w.miniWindow()->isVisible());
-        QTest::mouseClick(w.miniWindow()->cmdMenu, Qt::LeftButton);
+        QTest::mouseClick(w.miniWindow()->returnButton(), Qt::LeftButton);
     } else {
-        QTest::mouseClick(w.cmdReg, Qt::LeftButton);
+        QTest::mouseClick(w.sampleButton(), Qt::LeftButton);
         QVERIFY(w.sampleWindow() && w.sampleWindow()->isVisible());
-        w.sampleWindow()->mnuExit->trigger();
+        w.sampleWindow()->closeAction()->trigger();
     }
     closer.stop();
     QVERIFY(w.isVisible());
     QCOMPARE(QApplication::activeWindow(), &w);
-    QCOMPARE(QApplication::focusWidget(), w.Rnum[0]);
-    QCOMPARE(w.Rnum[0]->selectedText(), QString("130"));
-    QCOMPARE(w.SelectedBox, 0);
+    QCOMPARE(QApplication::focusWidget(), w.textBox(0, 0));
+    QCOMPARE(w.textBox(0, 0)->selectedText(), QString("130"));
+    QCOMPARE(w.selectedBox(), 0);
 }
 
 QTEST_MAIN(tst_FocusAndKeys)

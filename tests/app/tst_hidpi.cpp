@@ -23,9 +23,9 @@
 #include "AppFixture.h"
 #include "BlendOracle.h"
 #include "FavoriteTable.h"
+#include "MiniWindow.h"
+#include "SampleWindow.h"
 #include "ShapeWidget.h"
-#include "frmHide.h"
-#include "frmSmpl.h"
 
 using namespace tintwave;
 using namespace tintwave::testing;
@@ -351,17 +351,17 @@ void tst_HiDpi::mainWindowKeepsItsProportions()
     // Logical sizes as at dpr 1; the device has the ratio's pixels in each direction.
     QCOMPARE(w.centralWidget()->size(), QSize(384, 353));
     QCOMPARE(w.previewPixelRect(), QRect(193, 83, 186, 123));
-    QCOMPARE(w.Rnum[0]->geometry(), QRect(36, 9, 27, 19));
+    QCOMPARE(w.textBox(0, 0)->geometry(), QRect(36, 9, 27, 19));
     const QImage surface = f.surfaceImage();
     QCOMPARE(surface.size(), deviceRectInWindow(w.surface(), w.surface()->rect()).size());
     QCOMPARE(surface.devicePixelRatio(), ratio());
     // Text is drawn at the device's resolution: a grab holds the ratio's pixels.
-    const QPixmap grabbed = w.Rnum[0]->grab();
+    const QPixmap grabbed = w.textBox(0, 0)->grab();
     QCOMPARE(grabbed.devicePixelRatio(), ratio());
     QCOMPARE(grabbed.size(), (QSizeF(27, 19) * ratio()).toSize());
     // The frame is three logical pixels wide: 3 * ratio device pixels, a half either way, from
     // the preview's top edge on.
-    const oracle::PreviewOracle o(f.values(), w.Orientation, w.Effect, exactRatio(ratio()));
+    const oracle::PreviewOracle o(f.values(), w.orientation(), w.effect(), exactRatio(ratio()));
     const int x = (o.left() + o.right()) / 2;
     int top = o.top();
     while (top < surface.height() && QColor(surface.pixel(x, top)) != QColor(Qt::black))
@@ -389,7 +389,7 @@ void tst_HiDpi::previewHasNoSeams()
     QFETCH(int, favorite);
     AppFixture f;
     QVERIFY(f.start());
-    f.window->mnuFav[favorite]->trigger();
+    f.window->favoriteAction(favorite)->trigger();
     QVERIFY2(f.previewMismatches() == 0, qPrintable(f.lastMismatch));
     // No pixel inside the frame keeps the window's background.
     const QImage image = f.surfaceImage();
@@ -412,8 +412,8 @@ void tst_HiDpi::surfacesCoverTheirWindowPixels()
     AppFixture f;
     QVERIFY(f.start());
     FrmBlend &w = *f.window;
-    QTest::mouseClick(w.cmdReg, Qt::LeftButton);
-    frmSmpl *sample = w.sampleWindow();
+    QTest::mouseClick(w.sampleButton(), Qt::LeftButton);
+    SampleWindow *sample = w.sampleWindow();
     QVERIFY(sample);
     RetainedSurface *surface = sample->surface();
     PaintWatch watch(surface);
@@ -432,7 +432,7 @@ void tst_HiDpi::surfacesCoverTheirWindowPixels()
             QCOMPARE(image, r.size());
         }
     }
-    sample->mnuExit->trigger();
+    sample->closeAction()->trigger();
 }
 
 void tst_HiDpi::previewAfterBlendChanges_data()
@@ -455,21 +455,22 @@ void tst_HiDpi::previewAfterBlendChanges()
     const QRgb background = surface->palette().color(QPalette::Window).rgb();
     for (int i = 0; i < steps.size(); ++i) {
         if (steps[i] < 0)
-            (w.Orientation == 1 ? w.optVert : w.optHori)->click();
+            (w.orientation() == 1 ? w.verticalOption() : w.horizontalOption())->click();
         else
-            w.mnuFav[steps[i]]->trigger();
+            w.favoriteAction(steps[i])->trigger();
         QVERIFY(watch.waitForPaint());
 
-        const oracle::PreviewOracle o(f.values(), w.Orientation, w.Effect, exactRatio(ratio()));
+        const oracle::PreviewOracle o(f.values(), w.orientation(), w.effect(), exactRatio(ratio()));
         // The preview rectangle and one pixel of the window around it.
         const QRect area = QRect(QPoint(o.left(), o.top()), QPoint(o.right() - 1, o.bottom() - 1))
                                .adjusted(-1, -1, 1, 1);
         // The frame shape draws its own three-pixel border over the preview's frame, at its own
         // place among the device pixels of each picture.
         const auto borderOn = [&](bool store) {
-            const QRect shape = onPicture(w.Shape1, w.Shape1->rect(), surface, store);
-            const QRect inner
-                = onPicture(w.Shape1, w.Shape1->rect().adjusted(3, 3, -3, -3), surface, store);
+            const QRect shape
+                = onPicture(w.previewFrame(), w.previewFrame()->rect(), surface, store);
+            const QRect inner = onPicture(
+                w.previewFrame(), w.previewFrame()->rect().adjusted(3, 3, -3, -3), surface, store);
             return QList<QRect> {
                 QRect(shape.left(), shape.top(), shape.width(), inner.top() - shape.top()),
                 QRect(shape.left(), inner.bottom() + 1, shape.width(),
@@ -514,25 +515,25 @@ void tst_HiDpi::miniWindowIsAllBlend()
     AppFixture f;
     QVERIFY(f.start());
     FrmBlend &w = *f.window;
-    w.mnuFav[std::abs(favorite)]->trigger();
+    w.favoriteAction(std::abs(favorite))->trigger();
     if (favorite < 0)
-        w.optLinear->click();
-    QTest::mouseClick(w.cmdHide, Qt::LeftButton);
-    frmHide *mini = w.miniWindow();
+        w.linearOption()->click();
+    QTest::mouseClick(w.hideButton(), Qt::LeftButton);
+    MiniWindow *mini = w.miniWindow();
     QVERIFY(mini);
     PaintWatch watch(mini->surface());
     QVERIFY(QTest::qWaitForWindowExposed(mini));
     QCoreApplication::processEvents();
 
     const oracle::FormOracle o
-        = formOracleFor(mini->surface(), channelsFromTexts(w), w.Orientation, w.Effect);
+        = formOracleFor(mini->surface(), channelsFromTexts(w), w.orientation(), w.effect());
     const QRgb background = mini->surface()->palette().color(QPalette::Window).rgb();
     const QRect all(QPoint(0, 0), mini->surface()->deviceSize());
-    const QList<QRect> button {childOnPicture(mini->surface(), mini->cmdMenu, false)};
-    const QList<QRect> buttonInStore {childOnPicture(mini->surface(), mini->cmdMenu, true)};
+    const QList<QRect> button {childOnPicture(mini->surface(), mini->returnButton(), false)};
+    const QList<QRect> buttonInStore {childOnPicture(mini->surface(), mini->returnButton(), true)};
     const Pictures p = picturesOf(mini->surface());
     // Painted once on a fresh surface: the strips the blend leaves show the background.
-    const bool columns = w.Orientation == 1;
+    const bool columns = w.orientation() == 1;
     QString bad = bandedMismatches(p.image, o, {}, Strips::Background, background, columns);
     QVERIFY2(bad.isEmpty(), qPrintable("image: " + bad));
     bad = bandedMismatches(p.grabbed, o, button, Strips::Background, background, columns);
@@ -541,7 +542,7 @@ void tst_HiDpi::miniWindowIsAllBlend()
         bad = bandedMismatches(p.store, o, buttonInStore, Strips::Background, background, columns);
         QVERIFY2(bad.isEmpty(), qPrintable("backing store: " + bad));
     }
-    mini->cmdMenu->click();
+    mini->returnButton()->click();
 }
 
 void tst_HiDpi::sampleWindowAfterResizes_data()
@@ -566,18 +567,18 @@ void tst_HiDpi::sampleWindowAfterResizes()
     AppFixture f;
     QVERIFY(f.start());
     FrmBlend &w = *f.window;
-    w.mnuFav[std::abs(favorite)]->trigger();
+    w.favoriteAction(std::abs(favorite))->trigger();
     if (favorite < 0)
-        w.optLinear->click();
-    QTest::mouseClick(w.cmdReg, Qt::LeftButton);
-    frmSmpl *sample = w.sampleWindow();
+        w.linearOption()->click();
+    QTest::mouseClick(w.sampleButton(), Qt::LeftButton);
+    SampleWindow *sample = w.sampleWindow();
     QVERIFY(sample);
     RetainedSurface *surface = sample->surface();
     PaintWatch watch(surface);
     QVERIFY(QTest::qWaitForWindowExposed(sample));
     const oracle::Channels channels = channelsFromTexts(w);
-    const int orientation = w.optVert->isChecked() ? -1 : 1;
-    const int effect = w.optMirror->isChecked() ? 1 : -1;
+    const int orientation = w.verticalOption()->isChecked() ? -1 : 1;
+    const int effect = w.mirroredOption()->isChecked() ? 1 : -1;
     const QRgb background = surface->palette().color(QPalette::Window).rgb();
 
     for (const QSize &size : sizes) {
@@ -585,8 +586,8 @@ void tst_HiDpi::sampleWindowAfterResizes()
         QVERIFY(watch.waitForPaint());
         const oracle::FormOracle o = formOracleFor(surface, channels, orientation, effect);
         const QRect all(QPoint(0, 0), surface->deviceSize());
-        const QList<QRect> label {childOnPicture(surface, sample->Label1, false)};
-        const QList<QRect> labelInStore {childOnPicture(surface, sample->Label1, true)};
+        const QList<QRect> label {childOnPicture(surface, sample->resizeLabel(), false)};
+        const QList<QRect> labelInStore {childOnPicture(surface, sample->resizeLabel(), true)};
         const Pictures p = picturesOf(surface);
         const QString where = QStringLiteral("at %1 x %2 (surface %3 x %4 at %5, %6 x %7 px): ")
                                   .arg(size.width())
@@ -607,7 +608,7 @@ void tst_HiDpi::sampleWindowAfterResizes()
             QVERIFY2(bad.isEmpty(), qPrintable(where + "backing store: " + bad));
         }
     }
-    sample->mnuExit->trigger();
+    sample->closeAction()->trigger();
 }
 
 void tst_HiDpi::secondaryWindowsCoverTheirArea()
@@ -615,19 +616,19 @@ void tst_HiDpi::secondaryWindowsCoverTheirArea()
     AppFixture f;
     QVERIFY(f.start());
     FrmBlend &w = *f.window;
-    w.mnuFav[2]->trigger(); // horizontal: the first box covers the left edge
-    QTest::mouseClick(w.cmdHide, Qt::LeftButton);
-    frmHide *mini = w.miniWindow();
+    w.favoriteAction(2)->trigger(); // horizontal: the first box covers the left edge
+    QTest::mouseClick(w.hideButton(), Qt::LeftButton);
+    MiniWindow *mini = w.miniWindow();
     QVERIFY(mini);
     QCOMPARE(mini->surface()->size(), QSize(116, 42));
     QCOMPARE(mini->surface()->image().size(), QSize(deviceOf(116), deviceOf(42)));
-    QCOMPARE(mini->cmdMenu->geometry(), QRect(8, 9, 98, 26));
+    QCOMPARE(mini->returnButton()->geometry(), QRect(8, 9, 98, 26));
     QString first;
     QVERIFY2(formMismatches(mini->surface(), f.values(), 1, 1, &first) == 0, qPrintable(first));
-    QTest::mouseClick(mini->cmdMenu, Qt::LeftButton);
+    QTest::mouseClick(mini->returnButton(), Qt::LeftButton);
 
-    QTest::mouseClick(w.cmdReg, Qt::LeftButton);
-    frmSmpl *sample = w.sampleWindow();
+    QTest::mouseClick(w.sampleButton(), Qt::LeftButton);
+    SampleWindow *sample = w.sampleWindow();
     QVERIFY(sample);
     sample->resize(400, 300);
     QTRY_COMPARE(sample->surface()->image().size(), sample->surface()->deviceSize());
@@ -640,8 +641,8 @@ void tst_HiDpi::secondaryWindowsCoverTheirArea()
             bare += QColor(image.pixel(x, y)) == background;
     QCOMPARE(bare, 0);
     QVERIFY2(formMismatches(sample->surface(), f.values(), 1, 1, &first) == 0, qPrintable(first));
-    QCOMPARE(sample->Label1->geometry(), QRect(7, 6, 89, 43));
-    sample->mnuExit->trigger();
+    QCOMPARE(sample->resizeLabel()->geometry(), QRect(7, 6, 89, 43));
+    sample->closeAction()->trigger();
 }
 
 void tst_HiDpi::paintingStartsNoThreads()
@@ -663,11 +664,11 @@ void tst_HiDpi::paintingStartsNoThreads()
     FrmBlend &w = *f.window;
     PaintWatch watch(w.surface());
     for (int i = 0; i < 8; ++i) {
-        w.mnuFav[i]->trigger();
+        w.favoriteAction(i)->trigger();
         QVERIFY(watch.waitForPaint());
     }
-    QTest::mouseClick(w.cmdReg, Qt::LeftButton);
-    frmSmpl *sample = w.sampleWindow();
+    QTest::mouseClick(w.sampleButton(), Qt::LeftButton);
+    SampleWindow *sample = w.sampleWindow();
     QVERIFY(sample);
     PaintWatch sampleWatch(sample->surface());
     sample->resize(1200, 900);
@@ -675,7 +676,7 @@ void tst_HiDpi::paintingStartsNoThreads()
     sample->surface()->update();
     QVERIFY(sampleWatch.waitForPaint());
     QCOMPARE(threads(), before);
-    sample->mnuExit->trigger();
+    sample->closeAction()->trigger();
 }
 
 void tst_HiDpi::paintingThroughQPainterKeepsThePixels()
@@ -685,9 +686,9 @@ void tst_HiDpi::paintingThroughQPainterKeepsThePixels()
     AppFixture f;
     QVERIFY(f.start());
     FrmBlend &w = *f.window;
-    w.mnuFav[2]->trigger();
-    QTest::mouseClick(w.cmdHide, Qt::LeftButton);
-    frmHide *mini = w.miniWindow();
+    w.favoriteAction(2)->trigger();
+    QTest::mouseClick(w.hideButton(), Qt::LeftButton);
+    MiniWindow *mini = w.miniWindow();
     QVERIFY(mini);
     for (RetainedSurface *surface : {w.surface(), mini->surface()}) {
         const QImage expected = surface->image().convertToFormat(QImage::Format_RGB32);
@@ -701,7 +702,7 @@ void tst_HiDpi::paintingThroughQPainterKeepsThePixels()
                 QVERIFY2(shown.pixel(x, y) == expected.pixel(x, y),
                          qPrintable(QStringLiteral("pixel %1, %2").arg(x).arg(y)));
     }
-    mini->cmdMenu->click();
+    mini->returnButton()->click();
 }
 
 // The last band of a linear blend reaches a pixel and more beyond the frame: nothing of it may
@@ -713,13 +714,13 @@ void tst_HiDpi::nothingLeftAroundThePreview()
     FrmBlend &w = *f.window;
     // The preview's rectangle in device pixels (at a ratio of 2: 2895 * 2 / 15 = 386 to 758, 166
     // to 412), the widest reading where an edge lies on a pixel's centre.
-    const oracle::PreviewOracle o(f.values(), w.Orientation, w.Effect, exactRatio(ratio()));
+    const oracle::PreviewOracle o(f.values(), w.orientation(), w.effect(), exactRatio(ratio()));
     const QRect preview(QPoint(o.left(), o.top()), QPoint(o.right() - 1, o.bottom() - 1));
-    for (QRadioButton *option :
-         {w.optLinear, w.optHori, w.optMirror, w.optLinear, w.optVert, w.optMirror}) {
+    for (QRadioButton *option : {w.linearOption(), w.horizontalOption(), w.mirroredOption(),
+                                 w.linearOption(), w.verticalOption(), w.mirroredOption()}) {
         QTest::mouseClick(option, Qt::LeftButton);
         const QString blend
-            = QStringLiteral("orientation %1, effect %2: ").arg(w.Orientation).arg(w.Effect);
+            = QStringLiteral("orientation %1, effect %2: ").arg(w.orientation()).arg(w.effect());
         QString first;
         QVERIFY2(strayPixelsAround(f.surfaceImage(), preview, 8, f.background(), &first) == 0,
                  qPrintable(blend + first));

@@ -41,13 +41,13 @@ private Q_SLOTS:
 void tst_MainWindow::textBoxesEmptyUntilFirstPaint()
 {
     AppFixture f;
-    QCOMPARE(f.window->Orientation, short(-1));
-    QCOMPARE(f.window->Effect, short(1));
+    QCOMPARE(f.window->orientation(), short(-1));
+    QCOMPARE(f.window->effect(), short(1));
     QCOMPARE(f.texts(), QStringList({"", "", "", "", "", ""}));
     QCOMPARE(f.values(), (std::array<int, 6> {130, 75, 0, 255, 255, 100}));
-    QVERIFY(f.window->optVert->isChecked());
-    QVERIFY(f.window->optMirror->isChecked());
-    QCOMPARE(f.window->paintCount(), 0);
+    QVERIFY(f.window->verticalOption()->isChecked());
+    QVERIFY(f.window->mirroredOption()->isChecked());
+    QCOMPARE(f.paintCount(), 0);
 }
 
 void tst_MainWindow::startUpState()
@@ -57,22 +57,21 @@ void tst_MainWindow::startUpState()
     FrmBlend &w = *f.window;
     QCOMPARE(f.texts(), QStringList({"130", "75", "0", "255", "255", "100"}));
     QCOMPARE(w.windowTitle(), QString("Tintwave"));
-    QCOMPARE(w.label7Caption(), QString("P\rR\rE\rS\rE\rT"));
-    QCOMPARE(w.Label7->text(), QString("P\nR\nE\nS\nE\nT"));
-    QCOMPARE(w.SelectedBox, 0);
-    QCOMPARE(w.LastScrollBox, 0);
-    QCOMPARE(w.MixWindow[0]->borderColor(), QColor(Qt::white));
-    QCOMPARE(w.MixWindow[1]->borderColor(), QColor(Qt::black));
-    QCOMPARE(w.MixWindow[0]->fillColor(), QColor(130, 75, 0));
-    QCOMPARE(w.MixWindow[1]->fillColor(), QColor(255, 255, 100));
-    QCOMPARE(w.RedWindow[0]->fillColor(), QColor(130, 0, 0));
-    QCOMPARE(w.GreenWindow[1]->fillColor(), QColor(0, 255, 0));
-    QCOMPARE(w.BlueWindow[1]->fillColor(), QColor(0, 0, 100));
-    QCOMPARE(QApplication::focusWidget(), w.Rnum[0]);
-    QCOMPARE(w.Rnum[0]->selectedText(), QString("130"));
-    QCOMPARE(w.preview.ColumnCount, 232);
-    QCOMPARE(w.preview.RowCount, 102);
-    QCOMPARE(w.lblCopied->text(), QString("Last Code Copied:"));
+    QCOMPARE(w.presetLabel()->text(), QString("P\nR\nE\nS\nE\nT"));
+    QCOMPARE(w.selectedBox(), 0);
+    QCOMPARE(w.lastScrollBox(), 0);
+    QCOMPARE(w.mixSwatch(0)->borderColor(), QColor(Qt::white));
+    QCOMPARE(w.mixSwatch(1)->borderColor(), QColor(Qt::black));
+    QCOMPARE(w.mixSwatch(0)->fillColor(), QColor(130, 75, 0));
+    QCOMPARE(w.mixSwatch(1)->fillColor(), QColor(255, 255, 100));
+    QCOMPARE(w.swatch(0, 0)->fillColor(), QColor(130, 0, 0));
+    QCOMPARE(w.swatch(1, 1)->fillColor(), QColor(0, 255, 0));
+    QCOMPARE(w.swatch(1, 2)->fillColor(), QColor(0, 0, 100));
+    QCOMPARE(QApplication::focusWidget(), w.textBox(0, 0));
+    QCOMPARE(w.textBox(0, 0)->selectedText(), QString("130"));
+    QCOMPARE(w.preview().ColumnCount, 232);
+    QCOMPARE(w.preview().RowCount, 102);
+    QCOMPARE(w.copiedLabel()->text(), QString("Last Code Copied:"));
 }
 
 void tst_MainWindow::controlGeometry_data()
@@ -168,7 +167,7 @@ void tst_MainWindow::wellsAndMenus()
 {
     AppFixture f;
     for (int k = 0; k < 48; ++k) {
-        WellLabel *well = f.window->PR1[k];
+        WellLabel *well = f.window->well(k);
         // Left 60 + 285 column, top 1230 + 315 row, 270 by 300 twips: 15 twips a pixel.
         QCOMPARE(well->geometry(), QRect(4 + 19 * (k % 8), 82 + 21 * (k / 8), 18, 20));
         const auto &shown = ExpectedWells[std::size_t(k)].shown;
@@ -241,12 +240,12 @@ void tst_MainWindow::previewPixels()
     QVERIFY(f.start());
     FrmBlend &w = *f.window;
     // Through the option buttons, as the user clicks them.
-    const int before = w.paintCount();
-    QTest::mouseClick(horizontal ? w.optHori : w.optVert, Qt::LeftButton);
-    QTest::mouseClick(mirrored ? w.optMirror : w.optLinear, Qt::LeftButton);
-    QCOMPARE(w.Orientation, short(horizontal ? 1 : -1));
-    QCOMPARE(w.Effect, short(mirrored ? 1 : -1));
-    QCOMPARE(w.paintCount(), before + int(horizontal) + int(!mirrored));
+    const int before = f.paintCount();
+    QTest::mouseClick(horizontal ? w.horizontalOption() : w.verticalOption(), Qt::LeftButton);
+    QTest::mouseClick(mirrored ? w.mirroredOption() : w.linearOption(), Qt::LeftButton);
+    QCOMPARE(w.orientation(), short(horizontal ? 1 : -1));
+    QCOMPARE(w.effect(), short(mirrored ? 1 : -1));
+    QCOMPARE(f.paintCount(), before + int(horizontal) + int(!mirrored));
     QVERIFY2(f.previewMismatches() == 0, qPrintable(f.lastMismatch));
     // The same on screen: the window's own rendering of its surface and shapes.
     const QImage shown = w.surface()->grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -294,14 +293,15 @@ void tst_MainWindow::nothingLeftAroundThePreview()
     AppFixture f;
     QVERIFY(f.start());
     FrmBlend &w = *f.window;
-    QRadioButton *const options[4] = {w.optVert, w.optHori, w.optLinear, w.optMirror};
+    QRadioButton *const options[4]
+        = {w.verticalOption(), w.horizontalOption(), w.linearOption(), w.mirroredOption()};
     // The preview's rectangle: 2895 / 15 = 193 to 5685 / 15 = 379 across, 1245 / 15 = 83 to
     // 3090 / 15 = 206 down.
     const QRect preview(QPoint(193, 83), QPoint(378, 205));
     for (int click : clicks) {
         QTest::mouseClick(options[click], Qt::LeftButton);
         const QString blend
-            = QStringLiteral("orientation %1, effect %2: ").arg(w.Orientation).arg(w.Effect);
+            = QStringLiteral("orientation %1, effect %2: ").arg(w.orientation()).arg(w.effect());
         QString first;
         QVERIFY2(strayPixelsAround(f.surfaceImage(), preview, 4, f.background(), &first) == 0,
                  qPrintable(blend + first));
@@ -314,13 +314,13 @@ void tst_MainWindow::optionAlreadySelectedChangesNothing()
     AppFixture f;
     QVERIFY(f.start());
     FrmBlend &w = *f.window;
-    const int before = w.paintCount();
+    const int before = f.paintCount();
     const QImage image = f.surfaceImage().copy();
-    QTest::mouseClick(w.optVert, Qt::LeftButton);
-    QTest::mouseClick(w.optMirror, Qt::LeftButton);
-    QCOMPARE(w.paintCount(), before);
-    QCOMPARE(w.Orientation, short(-1));
-    QCOMPARE(w.Effect, short(1));
+    QTest::mouseClick(w.verticalOption(), Qt::LeftButton);
+    QTest::mouseClick(w.mirroredOption(), Qt::LeftButton);
+    QCOMPARE(f.paintCount(), before);
+    QCOMPARE(w.orientation(), short(-1));
+    QCOMPARE(w.effect(), short(1));
     QCOMPARE(f.surfaceImage(), image);
 }
 
@@ -345,24 +345,26 @@ void tst_MainWindow::tabOrder()
     AppFixture f;
     QVERIFY(f.start());
     FrmBlend &w = *f.window;
-    const QList<QWidget *> expected {w.Gnum[0],   w.Bnum[0], w.Rnum[1], w.Gnum[1],   w.Bnum[1],
-                                     w.cmdTop,    w.cmdBot,  w.optVert, w.optMirror, w.cmdReverse,
-                                     w.cmdRandom, w.cmdHide, w.cmdReg,  w.Rnum[0]};
-    QCOMPARE(QApplication::focusWidget(), w.Rnum[0]);
+    const QList<QWidget *> expected {w.textBox(0, 1),   w.textBox(0, 2),    w.textBox(1, 0),
+                                     w.textBox(1, 1),   w.textBox(1, 2),    w.topButton(),
+                                     w.bottomButton(),  w.verticalOption(), w.mirroredOption(),
+                                     w.reverseButton(), w.randomButton(),   w.hideButton(),
+                                     w.sampleButton(),  w.textBox(0, 0)};
+    QCOMPARE(QApplication::focusWidget(), w.textBox(0, 0));
     for (QWidget *next : expected) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget()->objectName(), next->objectName());
     }
     // Each option group is one stop, at its selected button.
-    QTest::mouseClick(w.optHori, Qt::LeftButton);
-    QTest::mouseClick(w.optLinear, Qt::LeftButton);
-    w.cmdBot->setFocus(Qt::OtherFocusReason);
-    QTest::keyClick(w.cmdBot, Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), w.optHori);
-    QTest::keyClick(w.optHori, Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), w.optLinear);
-    QTest::keyClick(w.optLinear, Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), w.cmdReverse);
+    QTest::mouseClick(w.horizontalOption(), Qt::LeftButton);
+    QTest::mouseClick(w.linearOption(), Qt::LeftButton);
+    w.bottomButton()->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(w.bottomButton(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), w.horizontalOption());
+    QTest::keyClick(w.horizontalOption(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), w.linearOption());
+    QTest::keyClick(w.linearOption(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), w.reverseButton());
 }
 
 QTEST_MAIN(tst_MainWindow)

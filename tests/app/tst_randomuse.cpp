@@ -31,11 +31,11 @@
 
 #include "AppFixture.h"
 #include "ChannelText.h"
+#include "MiniWindow.h"
 #include "RandomUse.h"
+#include "SampleWindow.h"
 #include "ShapeWidget.h"
 #include "WellLabel.h"
-#include "frmHide.h"
-#include "frmSmpl.h"
 
 using namespace tintwave;
 using namespace tintwave::testing;
@@ -52,7 +52,9 @@ constexpr int PreviewEvery = 16;
 // Logical pixels around the preview that those comparisons take in: where a band that reaches
 // beyond the frame would stay behind.
 constexpr int PreviewMargin = 4;
-constexpr int DepthBound = 8;
+// One action changes each of the twelve channel controls at most once, and the text box
+// being edited at most twice more (its correction, then the rewrite by Blend).
+constexpr int ChangeBound = 12 + 2;
 
 // Hands Randomize the numbers of the action being run, and counts what was asked of it.
 class SessionRandom : public RandomSource
@@ -126,6 +128,7 @@ struct Snapshot
     int selected = 0;
     int last = 0;
     int paints = 0;
+    int changes = 0; // change signals since start
     QWidget *focus = nullptr;
 };
 
@@ -172,7 +175,7 @@ struct Stats
     int copies = 0;
     int redirectedClicks = 0;
     int refusedKeys = 0; // keyboard actions that changed no text
-    int maxDepth = 0;
+    int maxChanges = 0; // change signals of one action
 };
 
 QString kindName(Kind k)
@@ -299,11 +302,12 @@ private:
             s.values[std::size_t(i)] = w().scrollBar(i / 3, i % 3)->value();
             s.texts[std::size_t(i)] = w().textBox(i / 3, i % 3)->text();
         }
-        s.orientation = w().Orientation;
-        s.effect = w().Effect;
-        s.selected = w().SelectedBox;
-        s.last = w().LastScrollBox;
-        s.paints = w().paintCount();
+        s.orientation = w().orientation();
+        s.effect = w().effect();
+        s.selected = w().selectedBox();
+        s.last = w().lastScrollBox();
+        s.paints = f.paintCount();
+        s.changes = f.changeSignalsSinceStart();
         s.focus = QApplication::focusWidget();
         return s;
     }
@@ -363,8 +367,8 @@ private:
         e.paintLo = 0;
         e.paintHi = 1;
         e.focusKnown = false;
-        e.focusMust = w().Rnum[0];
-        e.wholeSelected = w().Rnum[0];
+        e.focusMust = w().textBox(0, 0);
+        e.wholeSelected = w().textBox(0, 0);
     }
 
     // The channels as the texts stand (the secondary windows paint from the texts).
@@ -597,7 +601,7 @@ private:
                     // The message, then the window hidden and shown: top box, focus in Rnum(0);
                     // showing it may ask for one more repaint.
                     m_selected = 0;
-                    e.moveFocus(w.Rnum[0]);
+                    e.moveFocus(w.textBox(0, 0));
                     e.paintHi += 1;
                 }
             }
@@ -609,10 +613,22 @@ private:
             // its selected button, then the four command buttons, and round again. A button
             // that holds the focus without being a stop (an option unselected by a favourite)
             // keeps its place in the order.
-            const QList<QWidget *> order {box(0),       box(1),      box(2),      box(3),
-                                          box(4),       box(5),      w.cmdTop,    w.cmdBot,
-                                          w.optVert,    w.optHori,   w.optLinear, w.optMirror,
-                                          w.cmdReverse, w.cmdRandom, w.cmdHide,   w.cmdReg};
+            const QList<QWidget *> order {box(0),
+                                          box(1),
+                                          box(2),
+                                          box(3),
+                                          box(4),
+                                          box(5),
+                                          w.topButton(),
+                                          w.bottomButton(),
+                                          w.verticalOption(),
+                                          w.horizontalOption(),
+                                          w.linearOption(),
+                                          w.mirroredOption(),
+                                          w.reverseButton(),
+                                          w.randomButton(),
+                                          w.hideButton(),
+                                          w.sampleButton()};
             auto isStop = [&](QWidget *x) {
                 auto *option = qobject_cast<QRadioButton *>(x);
                 return !option || option->isChecked();
@@ -710,13 +726,13 @@ private:
             settle();
             // Moving the thumb changes nothing until it is released.
             if (!m_barChanges.empty() || b->value() != before.values[std::size_t(a.target)]
-                || w.paintCount() != before.paints)
+                || f.paintCount() != before.paints)
                 fail(QStringLiteral("drag"),
                      QStringLiteral("%1 changed (value %2, %3 changes, %4 paints) before release")
                          .arg(BarNames[a.target])
                          .arg(b->value())
                          .arg(m_barChanges.size())
-                         .arg(w.paintCount() - before.paints));
+                         .arg(f.paintCount() - before.paints));
             if (a.kind == Kind::Drag)
                 b->setSliderDown(false);
             else
@@ -754,10 +770,10 @@ private:
             break;
         }
         case Kind::Well: {
-            if (w.SelectedBox != m_selected)
+            if (w.selectedBox() != m_selected)
                 return void(fail(QStringLiteral("selection"), QStringLiteral("before the well")));
             const int b = m_selected;
-            QTest::mouseClick(w.PR1[std::size_t(a.target)], Qt::LeftButton);
+            QTest::mouseClick(w.well(std::size_t(a.target)), Qt::LeftButton);
             settle();
             for (int c = 0; c < 3; ++c)
                 e.values[std::size_t(b * 3 + c)]
@@ -770,15 +786,16 @@ private:
         case Kind::Top:
         case Kind::Bot: {
             const int k = a.kind == Kind::Top ? 0 : 1;
-            press(k == 0 ? w.cmdTop : w.cmdBot);
+            press(k == 0 ? w.topButton() : w.bottomButton());
             m_selected = k;
-            e.moveFocus(k == 0 ? static_cast<QWidget *>(w.cmdTop) : w.cmdBot);
+            e.moveFocus(k == 0 ? static_cast<QWidget *>(w.topButton()) : w.bottomButton());
             e.moveFocus(box(k * 3));
             e.wholeSelected = box(k * 3);
             break;
         }
         case Kind::Option: {
-            QRadioButton *const options[4] = {w.optVert, w.optHori, w.optLinear, w.optMirror};
+            QRadioButton *const options[4]
+                = {w.verticalOption(), w.horizontalOption(), w.linearOption(), w.mirroredOption()};
             QRadioButton *option = options[a.target];
             press(option);
             const short setting = (a.target == 0 || a.target == 2) ? -1 : 1;
@@ -790,7 +807,7 @@ private:
         }
         case Kind::Favorite: {
             const ExpectedFavorite &fav = ExpectedFavorites[std::size_t(a.target)];
-            w.mnuFav[std::size_t(a.target)]->trigger();
+            w.favoriteAction(std::size_t(a.target))->trigger();
             settle();
             e.values = fav.channels;
             expectCommandChanges({0, 1, 2, 3, 4, 5});
@@ -801,18 +818,18 @@ private:
             break;
         }
         case Kind::Reverse: {
-            press(w.cmdReverse);
+            press(w.reverseButton());
             for (int c = 0; c < 3; ++c)
                 std::swap(e.values[std::size_t(c)], e.values[std::size_t(3 + c)]);
             expectCommandChanges({0, 3, 1, 4, 2, 5});
             e.paintLo = e.paintHi = 1;
-            e.moveFocus(w.cmdReverse);
+            e.moveFocus(w.reverseButton());
             applyChanges(e);
             break;
         }
         case Kind::Randomize: {
             m_random->draws = a.draws;
-            press(w.cmdRandom);
+            press(w.randomButton());
             if (m_random->taken != 6 || m_random->reseeds != 1)
                 fail(QStringLiteral("randomize"),
                      QStringLiteral("%1 numbers drawn and %2 reseeds in one click")
@@ -823,12 +840,12 @@ private:
                     = std::clamp(nearestEven(a.draws[std::size_t(i)] * 255.0), 0, 255);
             expectCommandChanges({0, 1, 2, 3, 4, 5});
             e.paintLo = e.paintHi = 1;
-            e.moveFocus(w.cmdRandom);
+            e.moveFocus(w.randomButton());
             applyChanges(e);
             break;
         }
         case Kind::Copy: {
-            w.mnuClip->trigger();
+            w.copyAction()->trigger();
             settle();
             checkCopied();
             if (m_stats)
@@ -838,8 +855,8 @@ private:
         case Kind::Hide: {
             // The mini window is painted once, from the texts as they stand.
             const oracle::Channels channels = channelsOf(before.texts);
-            press(w.cmdHide);
-            QPointer<frmHide> mini = w.miniWindow();
+            press(w.hideButton());
+            QPointer<MiniWindow> mini = w.miniWindow();
             if (w.isVisible() || !mini || !mini->isVisible())
                 return void(fail(QStringLiteral("mini window"),
                                  QStringLiteral("after Hide the main window is %1, the mini "
@@ -853,7 +870,7 @@ private:
                 != 0)
                 fail(QStringLiteral("mini window"), why);
             if (a.number == 0)
-                QTest::mouseClick(mini->cmdMenu, Qt::LeftButton);
+                QTest::mouseClick(mini->returnButton(), Qt::LeftButton);
             else
                 QWindowSystemInterface::handleCloseEvent<
                     QWindowSystemInterface::SynchronousDelivery>(mini->windowHandle());
@@ -867,8 +884,8 @@ private:
         case Kind::Sample: {
             // The sample window paints on every resize from the texts and the option buttons.
             const oracle::Channels channels = channelsOf(before.texts);
-            press(w.cmdReg);
-            QPointer<frmSmpl> sample = w.sampleWindow();
+            press(w.sampleButton());
+            QPointer<SampleWindow> sample = w.sampleWindow();
             if (w.isVisible() || !sample || !sample->isVisible())
                 return void(fail(QStringLiteral("sample window"),
                                  QStringLiteral("after Sample the main window is %1, the sample "
@@ -884,11 +901,11 @@ private:
             for (const QSize &size : a.sizes) {
                 const QImage earlier = sample->surface()->image().copy();
                 const QSize was = sample->surface()->size();
-                const int painted = sample->paintCount();
+                QSignalSpy repaints(sample, &SampleWindow::blendPainted);
                 sample->resize(size);
                 settle();
                 if (sample->surface()->size() != was
-                    && !QTest::qWaitFor([&] { return sample->paintCount() > painted; }, 2000))
+                    && !QTest::qWaitFor([&] { return repaints.count() > 0; }, 2000))
                     fail(QStringLiteral("sample window"),
                          QStringLiteral("not repainted after a resize to %1 x %2")
                              .arg(size.width())
@@ -903,7 +920,7 @@ private:
                              + why);
             }
             if (a.number == 0) {
-                sample->mnuExit->trigger();
+                sample->closeAction()->trigger();
             } else {
                 QApplication::setActiveWindow(sample);
                 QTest::keyClick(sample, Qt::Key_C, Qt::AltModifier);
@@ -923,7 +940,8 @@ private:
                    ("You can alter the RGB values using the textbox next to the label, the color "
                     "well presets, or the horizontal scrollbars.\n"),
                    "Tintwave Utility ver. 1.0.\n"};
-            QAction *const items[3] = {w.mnuHelp1, w.mnuHelp2, w.mnuAbout};
+            QAction *const items[3]
+                = {w.copyTheCodeAction(), w.generalInformationAction(), w.aboutAction()};
             const SeenBox seen = throughRealBox(a.number ? Qt::Key_Escape : Qt::Key_Return, [&] {
                 if (m_viaAlt)
                     QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget()
@@ -991,8 +1009,8 @@ private:
                          .arg(e.values[3])
                          .arg(e.values[4])
                          .arg(e.values[5])
-                         .arg(w.Orientation)
-                         .arg(w.Effect)
+                         .arg(w.orientation())
+                         .arg(w.effect())
                          .arg(f.lastMismatch));
         }
         if (m_check.isEmpty() && m_extra) {
@@ -1007,10 +1025,11 @@ private:
         FrmBlend &w = this->w();
         const Snapshot now = snapshot();
         const int painted = now.paints - before.paints;
+        const int changes = now.changes - before.changes;
         if (m_stats) {
             m_stats->barChanges += int(m_barChanges.size());
             m_stats->paints += painted;
-            m_stats->maxDepth = std::max(m_stats->maxDepth, w.maxHandlerDepth());
+            m_stats->maxChanges = std::max(m_stats->maxChanges, changes);
         }
 
         // The window: shown, active, not held.
@@ -1019,12 +1038,14 @@ private:
                  QStringLiteral("visible %1, active window %2")
                      .arg(w.isVisible())
                      .arg(nameOf(QApplication::activeWindow())));
-        if (w.BlendHold != 0 || w.PresetHold)
+        if (w.blendHold() != 0 || w.presetHold())
             fail(QStringLiteral("hold"),
-                 QStringLiteral("BlendHold %1, PresetHold %2").arg(w.BlendHold).arg(w.PresetHold));
-        if (w.maxHandlerDepth() >= DepthBound)
-            fail(QStringLiteral("depth"),
-                 QStringLiteral("handlers nested %1 deep").arg(w.maxHandlerDepth()));
+                 QStringLiteral("BlendHold %1, PresetHold %2")
+                     .arg(w.blendHold())
+                     .arg(w.presetHold()));
+        if (changes > ChangeBound)
+            fail(QStringLiteral("changes"),
+                 QStringLiteral("%1 change signals in one action").arg(changes));
 
         // Messages: exactly one "Oops..." right after a non-number entry, none otherwise.
         const int newMessages = int(f.messages.size() - messagesBefore);
@@ -1124,16 +1145,16 @@ private:
                      .arg(now.effect)
                      .arg(e.orientation)
                      .arg(e.effect));
-        if (w.optVert->isChecked() != (now.orientation == -1)
-            || w.optHori->isChecked() != (now.orientation == 1)
-            || w.optLinear->isChecked() != (now.effect == -1)
-            || w.optMirror->isChecked() != (now.effect == 1))
+        if (w.verticalOption()->isChecked() != (now.orientation == -1)
+            || w.horizontalOption()->isChecked() != (now.orientation == 1)
+            || w.linearOption()->isChecked() != (now.effect == -1)
+            || w.mirroredOption()->isChecked() != (now.effect == 1))
             fail(QStringLiteral("options"),
                  QStringLiteral("vert %1 hori %2 linear %3 mirror %4 for orientation %5 effect %6")
-                     .arg(w.optVert->isChecked())
-                     .arg(w.optHori->isChecked())
-                     .arg(w.optLinear->isChecked())
-                     .arg(w.optMirror->isChecked())
+                     .arg(w.verticalOption()->isChecked())
+                     .arg(w.horizontalOption()->isChecked())
+                     .arg(w.linearOption()->isChecked())
+                     .arg(w.mirroredOption()->isChecked())
                      .arg(now.orientation)
                      .arg(now.effect));
 
@@ -1145,29 +1166,29 @@ private:
                      .arg(now.last)
                      .arg(m_selected)
                      .arg(m_last));
-        if (w.MixWindow[std::size_t(now.selected)]->borderColor() != QColor(Qt::white)
-            || w.MixWindow[std::size_t(1 - now.selected)]->borderColor() != QColor(Qt::black))
+        if (w.mixSwatch(std::size_t(now.selected))->borderColor() != QColor(Qt::white)
+            || w.mixSwatch(std::size_t(1 - now.selected))->borderColor() != QColor(Qt::black))
             fail(
                 QStringLiteral("selection mark"),
                 QStringLiteral("borders %1 / %2 with box %3 selected")
-                    .arg(w.MixWindow[0]->borderColor().name(), w.MixWindow[1]->borderColor().name())
+                    .arg(w.mixSwatch(0)->borderColor().name(), w.mixSwatch(1)->borderColor().name())
                     .arg(now.selected));
 
         // The swatches show the scroll bars.
         for (int b = 0; b < 2; ++b) {
             const int r = now.values[std::size_t(b * 3)], g = now.values[std::size_t(b * 3 + 1)],
                       bl = now.values[std::size_t(b * 3 + 2)];
-            if (w.RedWindow[std::size_t(b)]->fillColor() != QColor(r, 0, 0)
-                || w.GreenWindow[std::size_t(b)]->fillColor() != QColor(0, g, 0)
-                || w.BlueWindow[std::size_t(b)]->fillColor() != QColor(0, 0, bl)
-                || w.MixWindow[std::size_t(b)]->fillColor() != QColor(r, g, bl))
+            if (w.swatch(std::size_t(b), 0)->fillColor() != QColor(r, 0, 0)
+                || w.swatch(std::size_t(b), 1)->fillColor() != QColor(0, g, 0)
+                || w.swatch(std::size_t(b), 2)->fillColor() != QColor(0, 0, bl)
+                || w.mixSwatch(std::size_t(b))->fillColor() != QColor(r, g, bl))
                 fail(QStringLiteral("swatches"),
                      QStringLiteral("box %1 swatches %2 %3 %4 mix %5 for %6 %7 %8")
                          .arg(b)
-                         .arg(w.RedWindow[std::size_t(b)]->fillColor().name(),
-                              w.GreenWindow[std::size_t(b)]->fillColor().name(),
-                              w.BlueWindow[std::size_t(b)]->fillColor().name(),
-                              w.MixWindow[std::size_t(b)]->fillColor().name())
+                         .arg(w.swatch(std::size_t(b), 0)->fillColor().name(),
+                              w.swatch(std::size_t(b), 1)->fillColor().name(),
+                              w.swatch(std::size_t(b), 2)->fillColor().name(),
+                              w.mixSwatch(std::size_t(b))->fillColor().name())
                          .arg(r)
                          .arg(g)
                          .arg(bl));
@@ -1175,7 +1196,7 @@ private:
 
         // What a screen reader is told follows the same state.
         for (int b = 0; b < 2; ++b) {
-            const QString name = w.MixWindow[std::size_t(b)]->accessibleName();
+            const QString name = w.mixSwatch(std::size_t(b))->accessibleName();
             const QString colour = QStringLiteral("red %1, green %2, blue %3")
                                        .arg(now.values[std::size_t(b * 3)])
                                        .arg(now.values[std::size_t(b * 3 + 1)])
@@ -1189,7 +1210,7 @@ private:
                          .arg(now.selected));
         }
         {
-            const QString name = w.Shape1->accessibleName();
+            const QString name = w.previewFrame()->accessibleName();
             const bool horizontal = name.contains(QLatin1String("horizontal"));
             const bool mirrored = name.contains(QLatin1String("mirrored"));
             if (horizontal != (now.orientation == 1) || mirrored != (now.effect == 1)
@@ -1268,9 +1289,10 @@ private:
             return void(fail(QStringLiteral("copy"),
                              QStringLiteral("caption %1 for clipboard %2")
                                  .arg(literal(w.copiedCaption()), literal(clip))));
-        if (w.lblCopied->text() != QString(caption).remove(QLatin1Char('\r')))
-            return void(fail(QStringLiteral("copy"),
-                             QStringLiteral("label shows %1").arg(literal(w.lblCopied->text()))));
+        if (w.copiedLabel()->text() != QString(caption).remove(QLatin1Char('\r')))
+            return void(
+                fail(QStringLiteral("copy"),
+                     QStringLiteral("label shows %1").arg(literal(w.copiedLabel()->text()))));
         const QMimeData *mime = QGuiApplication::clipboard()->mimeData();
         if (!mime || !mime->hasText() || mime->formats() != QStringList {"text/plain"})
             return void(fail(QStringLiteral("copy"),
@@ -1299,13 +1321,13 @@ private:
                                      .arg(literal(parts[i]))));
         }
         const QString orientation
-            = w.Orientation == 1 ? QStringLiteral(" 1") : QStringLiteral("-1");
-        const QString effect = w.Effect == 1 ? QStringLiteral(" 1") : QStringLiteral("-1");
+            = w.orientation() == 1 ? QStringLiteral(" 1") : QStringLiteral("-1");
+        const QString effect = w.effect() == 1 ? QStringLiteral(" 1") : QStringLiteral("-1");
         if (parts[6] != orientation || parts[7] != effect)
             return void(fail(QStringLiteral("copy"),
                              QStringLiteral("settings %1,%2 written as %3,%4")
-                                 .arg(w.Orientation)
-                                 .arg(w.Effect)
+                                 .arg(w.orientation())
+                                 .arg(w.effect())
                                  .arg(literal(parts[6]), literal(parts[7]))));
     }
 
@@ -1550,12 +1572,13 @@ void tst_RandomUse::sessionReplaysTheSameWay()
             parts << t;
         for (int v : session.f.values())
             parts << QString::number(v);
-        parts << QString::number(w.Orientation) << QString::number(w.Effect)
-              << QString::number(w.SelectedBox) << QString::number(w.LastScrollBox)
-              << QString::number(w.paintCount()) << nameOf(QApplication::focusWidget())
+        parts << QString::number(w.orientation()) << QString::number(w.effect())
+              << QString::number(w.selectedBox()) << QString::number(w.lastScrollBox())
+              << QString::number(session.f.paintCount()) << nameOf(QApplication::focusWidget())
               << QString::number(session.f.messages.size()) << w.copiedCaption()
               << QGuiApplication::clipboard()->text();
-        for (QLineEdit *box : {w.Rnum[0], w.Gnum[0], w.Bnum[0], w.Rnum[1], w.Gnum[1], w.Bnum[1]})
+        for (QLineEdit *box : {w.textBox(0, 0), w.textBox(0, 1), w.textBox(0, 2), w.textBox(1, 0),
+                               w.textBox(1, 1), w.textBox(1, 2)})
             parts << QString::number(box->cursorPosition()) << box->selectedText();
         *state = parts.join(QLatin1Char('|'));
         return QString();
@@ -1576,7 +1599,7 @@ void tst_RandomUse::shrinkingCutsAFaultToItsFewActions()
     // scroll bars selects that box on the way). The random session finds it; shrinking must cut
     // it to a list in which every action is needed.
     const ExtraCheck planted = [](const FrmBlend &w) {
-        return w.Orientation == 1 && w.Effect == -1 && w.SelectedBox == 1
+        return w.orientation() == 1 && w.effect() == -1 && w.selectedBox() == 1
             ? QStringLiteral("planted fault")
             : QString();
     };
@@ -1648,7 +1671,7 @@ void tst_RandomUse::randomSession()
                "user edits %1 (emptied %2, clamped %3, invalid with message %4 in "
                "%12 ms), keystrokes that changed no text %5, clicks into a box first %6; "
                "scroll bar changes %7, repaints %8, actions leaving a text as "
-               "typed %9, copies %10, deepest handler nesting %11")
+               "typed %9, copies %10, most change signals in one action %11")
                .arg(stats.edits)
                .arg(stats.emptied)
                .arg(stats.clamped)
@@ -1659,7 +1682,7 @@ void tst_RandomUse::randomSession()
                .arg(stats.paints)
                .arg(stats.standingTexts)
                .arg(stats.copies)
-               .arg(stats.maxDepth)
+               .arg(stats.maxChanges)
                .arg(stats.invalidUs / 1000);
     if (o.failedAt)
         QFAIL(qPrintable(reportFailure(seed, actions, o, {}, budgetMs)));

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "AppFixture.h"
+#include "MiniWindow.h"
+#include "SampleWindow.h"
 #include "ShapeWidget.h"
-#include "frmHide.h"
-#include "frmSmpl.h"
 
 using namespace tintwave;
 using namespace tintwave::testing;
@@ -120,14 +120,14 @@ void tst_Windows::miniWindowOpensPainted()
     AppFixture f;
     QVERIFY(f.start());
     FrmBlend &w = *f.window;
-    QTest::mouseClick(w.cmdHide, Qt::LeftButton);
+    QTest::mouseClick(w.hideButton(), Qt::LeftButton);
     QVERIFY(!w.isVisible());
-    frmHide *mini = w.miniWindow();
+    MiniWindow *mini = w.miniWindow();
     QVERIFY(mini && mini->isVisible());
     QCOMPARE(mini->windowTitle(), QString("Tintwave"));
     QCOMPARE(mini->surface()->size(), QSize(116, 42));
-    QCOMPARE(mini->cmdMenu->text(), QString("&Tintwave Utility"));
-    QCOMPARE(mini->cmdMenu->geometry(), QRect(8, 9, 98, 26));
+    QCOMPARE(mini->returnButton()->text(), QString("&Tintwave Utility"));
+    QCOMPARE(mini->returnButton()->geometry(), QRect(8, 9, 98, 26));
     QVERIFY(!(mini->windowFlags() & Qt::WindowMaximizeButtonHint));
     QCOMPARE(mini->minimumSize(), mini->maximumSize());
     QVERIFY(!mini->windowIcon().isNull());
@@ -157,16 +157,16 @@ void tst_Windows::miniWindowButtonReturns()
     FrmBlend &w = *f.window;
     w.move(w.pos() + QPoint(37, 21));
     const QPoint dragged = w.pos();
-    QTest::mouseClick(w.cmdBot, Qt::LeftButton);
-    QCOMPARE(w.SelectedBox, 1);
-    QTest::mouseClick(w.cmdHide, Qt::LeftButton);
-    QPointer<frmHide> mini = w.miniWindow();
-    QTest::mouseClick(mini->cmdMenu, Qt::LeftButton);
+    QTest::mouseClick(w.bottomButton(), Qt::LeftButton);
+    QCOMPARE(w.selectedBox(), 1);
+    QTest::mouseClick(w.hideButton(), Qt::LeftButton);
+    QPointer<MiniWindow> mini = w.miniWindow();
+    QTest::mouseClick(mini->returnButton(), Qt::LeftButton);
     QVERIFY(w.isVisible());
     QCOMPARE(QApplication::activeWindow(), &w);
-    QCOMPARE(w.SelectedBox, 0);
-    QCOMPARE(w.MixWindow[0]->borderColor(), QColor(Qt::white));
-    QCOMPARE(QApplication::focusWidget(), w.Rnum[0]);
+    QCOMPARE(w.selectedBox(), 0);
+    QCOMPARE(w.mixSwatch(0)->borderColor(), QColor(Qt::white));
+    QCOMPARE(QApplication::focusWidget(), w.textBox(0, 0));
     QCOMPARE(w.pos(), dragged);
     QTRY_VERIFY(mini.isNull());
 }
@@ -176,13 +176,13 @@ void tst_Windows::miniWindowCloseBoxReturns()
     AppFixture f;
     QVERIFY(f.start());
     FrmBlend &w = *f.window;
-    QTest::mouseClick(w.cmdBot, Qt::LeftButton);
-    QTest::mouseClick(w.cmdHide, Qt::LeftButton);
-    QPointer<frmHide> mini = w.miniWindow();
+    QTest::mouseClick(w.bottomButton(), Qt::LeftButton);
+    QTest::mouseClick(w.hideButton(), Qt::LeftButton);
+    QPointer<MiniWindow> mini = w.miniWindow();
     closeFromWindowManager(mini);
     QVERIFY(w.isVisible());
-    QCOMPARE(w.SelectedBox, 0);
-    QCOMPARE(QApplication::focusWidget(), w.Rnum[0]);
+    QCOMPARE(w.selectedBox(), 0);
+    QCOMPARE(QApplication::focusWidget(), w.textBox(0, 0));
     QTRY_VERIFY(mini.isNull());
 }
 
@@ -191,10 +191,10 @@ void tst_Windows::sampleWindowOpensPaintedAndResizes()
     AppFixture f;
     QVERIFY(f.start());
     FrmBlend &w = *f.window;
-    w.mnuFav[2]->trigger(); // horizontal mirrored
-    QTest::mouseClick(w.cmdReg, Qt::LeftButton);
+    w.favoriteAction(2)->trigger(); // horizontal mirrored
+    QTest::mouseClick(w.sampleButton(), Qt::LeftButton);
     QVERIFY(!w.isVisible());
-    frmSmpl *sample = w.sampleWindow();
+    SampleWindow *sample = w.sampleWindow();
     QVERIFY(sample && sample->isVisible());
     QCOMPARE(sample->windowTitle(), QString("Sample"));
     QVERIFY(!(sample->windowFlags() & Qt::WindowCloseButtonHint));
@@ -202,30 +202,30 @@ void tst_Windows::sampleWindowOpensPaintedAndResizes()
     QCOMPARE(sample->surface()->size(), QSize(238, 108));
     QCOMPARE(sample->menuBar()->actions().size(), 1);
     QCOMPARE(sample->menuBar()->actions().at(0)->text(), QString("&Close"));
-    QCOMPARE(sample->Label1->text(), QString("Resize This Form"));
-    QCOMPARE(sample->Label1->geometry(), QRect(7, 6, 89, 43));
-    QVERIFY(sample->Label1->font().bold());
-    QCOMPARE(sample->Label1->font().pointSize(), 12);
-    QVERIFY(!sample->Label1->autoFillBackground());
-    QVERIFY(sample->paintCount() >= 1);
+    QCOMPARE(sample->resizeLabel()->text(), QString("Resize This Form"));
+    QCOMPARE(sample->resizeLabel()->geometry(), QRect(7, 6, 89, 43));
+    QVERIFY(sample->resizeLabel()->font().bold());
+    QCOMPARE(sample->resizeLabel()->font().pointSize(), 12);
+    QVERIFY(!sample->resizeLabel()->autoFillBackground());
+    // Painted on opening: the pixels below show it.
     QString first;
     QVERIFY2(formMismatches(sample->surface(), f.values(), 1, 1, &first) == 0, qPrintable(first));
 
-    const int painted = sample->paintCount();
+    QSignalSpy repaints(sample, &SampleWindow::blendPainted);
     sample->resize(500, 300);
     QTRY_COMPARE(sample->surface()->image().width(), sample->surface()->width());
-    QVERIFY(sample->paintCount() > painted);
+    QVERIFY(repaints.count() > 0);
     QVERIFY2(formMismatches(sample->surface(), f.values(), 1, 1, &first) == 0, qPrintable(first));
     const QImage image = sample->surface()->image();
-    QCOMPARE(sample->Label1->pos(), QPoint(7, 6));
+    QCOMPARE(sample->resizeLabel()->pos(), QPoint(7, 6));
     // What it shows on screen is the retained painting.
     const QImage shown = sample->surface()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     QCOMPARE(QColor(shown.pixel(400, 250)), QColor(image.pixel(400, 250)));
 
-    QPointer<frmSmpl> guard = sample;
-    sample->mnuExit->trigger();
+    QPointer<SampleWindow> guard = sample;
+    sample->closeAction()->trigger();
     QVERIFY(w.isVisible());
-    QCOMPARE(QApplication::focusWidget(), w.Rnum[0]);
+    QCOMPARE(QApplication::focusWidget(), w.textBox(0, 0));
     QTRY_VERIFY(guard.isNull());
 }
 
@@ -234,14 +234,14 @@ void tst_Windows::sampleWindowReopensAtStoredSize()
     AppFixture f;
     QVERIFY(f.start());
     FrmBlend &w = *f.window;
-    QTest::mouseClick(w.cmdReg, Qt::LeftButton);
-    QPointer<frmSmpl> sample = w.sampleWindow();
+    QTest::mouseClick(w.sampleButton(), Qt::LeftButton);
+    QPointer<SampleWindow> sample = w.sampleWindow();
     const QSize stored = sample->size();
     sample->resize(600, 400);
     sample->move(10, 10);
-    sample->mnuExit->trigger();
+    sample->closeAction()->trigger();
     QTRY_VERIFY(sample.isNull());
-    QTest::mouseClick(w.cmdReg, Qt::LeftButton);
+    QTest::mouseClick(w.sampleButton(), Qt::LeftButton);
     sample = w.sampleWindow();
     QCOMPARE(sample->size(), stored);
     QCOMPARE(sample->surface()->size(), QSize(238, 108));
@@ -277,22 +277,22 @@ void tst_Windows::sampleWindowFollowsEveryResize()
     AppFixture f;
     QVERIFY(f.start());
     FrmBlend &w = *f.window;
-    w.mnuFav[favorite]->trigger();
+    w.favoriteAction(favorite)->trigger();
     if (linear)
-        QTest::mouseClick(w.optLinear, Qt::LeftButton);
-    const int orientation = w.Orientation;
-    const int effect = w.Effect;
-    QTest::mouseClick(w.cmdReg, Qt::LeftButton);
-    QPointer<frmSmpl> sample = w.sampleWindow();
+        QTest::mouseClick(w.linearOption(), Qt::LeftButton);
+    const int orientation = w.orientation();
+    const int effect = w.effect();
+    QTest::mouseClick(w.sampleButton(), Qt::LeftButton);
+    QPointer<SampleWindow> sample = w.sampleWindow();
     QVERIFY(sample);
     QString first;
     QVERIFY2(formMismatches(sample->surface(), f.values(), orientation, effect, &first) == 0,
              qPrintable(first));
     for (const QSize &size : sizes) {
         const QImage earlier = sample->surface()->image().copy();
-        const int painted = sample->paintCount();
+        QSignalSpy repaints(sample, &SampleWindow::blendPainted);
         sample->resize(size);
-        QTRY_VERIFY(sample->paintCount() > painted);
+        QTRY_VERIFY(repaints.count() > 0);
         QCOMPARE(sample->surface()->image().size(), sample->surface()->size());
         QVERIFY2(formMismatches(sample->surface(), f.values(), orientation, effect, &first, earlier)
                      == 0,
@@ -301,10 +301,10 @@ void tst_Windows::sampleWindowFollowsEveryResize()
                                 .arg(sample->surface()->height())
                             + first));
     }
-    sample->mnuExit->trigger();
+    sample->closeAction()->trigger();
     QVERIFY(w.isVisible());
     QCOMPARE(QApplication::activeWindow(), &w);
-    QCOMPARE(QApplication::focusWidget(), w.Rnum[0]);
+    QCOMPARE(QApplication::focusWidget(), w.textBox(0, 0));
     QTRY_VERIFY(sample.isNull());
 }
 
@@ -315,35 +315,35 @@ void tst_Windows::secondaryWindowsPaintAStandingFraction()
     AppFixture f;
     QVERIFY(f.start());
     FrmBlend &w = *f.window;
-    QTest::keyClicks(w.Rnum[0], "7");
-    QTest::keyClicks(w.Rnum[0], ".4");
-    QCOMPARE(w.Rnum[0]->text(), QString("7.4"));
-    QCOMPARE(w.SRed[0]->value(), 7);
+    QTest::keyClicks(w.textBox(0, 0), "7");
+    QTest::keyClicks(w.textBox(0, 0), ".4");
+    QCOMPARE(w.textBox(0, 0)->text(), QString("7.4"));
+    QCOMPARE(w.scrollBar(0, 0)->value(), 7);
     oracle::Channels fraction = oracle::channelsOf({7, 75, 0, 255, 255, 100});
     fraction[0] = oracle::Rational(37, 5);
     const oracle::Channels whole = oracle::channelsOf({7, 75, 0, 255, 255, 100});
 
-    QTest::mouseClick(w.cmdHide, Qt::LeftButton);
-    QPointer<frmHide> mini = w.miniWindow();
+    QTest::mouseClick(w.hideButton(), Qt::LeftButton);
+    QPointer<MiniWindow> mini = w.miniWindow();
     QVERIFY(mini);
     QString first;
     QVERIFY2(formMismatches(mini->surface(), fraction, -1, 1, &first) == 0, qPrintable(first));
     // Painted from 7 instead, some bands would differ.
     QVERIFY(formMismatches(mini->surface(), whole, -1, 1) > 0);
-    QTest::mouseClick(mini->cmdMenu, Qt::LeftButton);
+    QTest::mouseClick(mini->returnButton(), Qt::LeftButton);
     QTRY_VERIFY(mini.isNull());
 
     // The main window came back and repainted: its texts show the scroll bars again.
-    QCOMPARE(w.Rnum[0]->text(), QString("7"));
-    QTest::keyClick(w.Rnum[0], Qt::Key_End);
-    QTest::keyClicks(w.Rnum[0], ".4");
-    QCOMPARE(w.Rnum[0]->text(), QString("7.4"));
-    QTest::mouseClick(w.cmdReg, Qt::LeftButton);
-    QPointer<frmSmpl> sample = w.sampleWindow();
+    QCOMPARE(w.textBox(0, 0)->text(), QString("7"));
+    QTest::keyClick(w.textBox(0, 0), Qt::Key_End);
+    QTest::keyClicks(w.textBox(0, 0), ".4");
+    QCOMPARE(w.textBox(0, 0)->text(), QString("7.4"));
+    QTest::mouseClick(w.sampleButton(), Qt::LeftButton);
+    QPointer<SampleWindow> sample = w.sampleWindow();
     QVERIFY(sample);
     QVERIFY2(formMismatches(sample->surface(), fraction, -1, 1, &first) == 0, qPrintable(first));
     QVERIFY(formMismatches(sample->surface(), whole, -1, 1) > 0);
-    sample->mnuExit->trigger();
+    sample->closeAction()->trigger();
     QTRY_VERIFY(sample.isNull());
     QVERIFY(f.messages.empty());
 }
@@ -366,20 +366,20 @@ void tst_Windows::standingFractionPaintsAsTheLineDoes()
     AppFixture f;
     QVERIFY(f.start());
     FrmBlend &w = *f.window;
-    QTest::mouseClick(w.optLinear, Qt::LeftButton);
-    QCOMPARE(w.Effect, short(-1));
+    QTest::mouseClick(w.linearOption(), Qt::LeftButton);
+    QCOMPARE(w.effect(), short(-1));
     f.setValues({7, 0, 0, 8, 0, 0});
-    w.Rnum[0]->setFocus(Qt::TabFocusReason);
-    QTest::keyClicks(w.Rnum[0], "7.4");
-    QCOMPARE(w.Rnum[0]->text(), QString("7.4"));
-    QCOMPARE(w.SRed[0]->value(), 7);
+    w.textBox(0, 0)->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(w.textBox(0, 0), "7.4");
+    QCOMPARE(w.textBox(0, 0)->text(), QString("7.4"));
+    QCOMPARE(w.scrollBar(0, 0)->value(), 7);
     w.copyToClipboard();
     QVERIFY(w.copiedCaption().contains("Tintwave FormName, 7.4, 0, 0, 8, 0, 0,-1,-1"));
 
     if (mini)
-        QTest::mouseClick(w.cmdHide, Qt::LeftButton);
+        QTest::mouseClick(w.hideButton(), Qt::LeftButton);
     else
-        QTest::mouseClick(w.cmdReg, Qt::LeftButton);
+        QTest::mouseClick(w.sampleButton(), Qt::LeftButton);
     RetainedSurface *surface = mini ? w.miniWindow()->surface() : w.sampleWindow()->surface();
     const QImage image = surface->image();
     QCOMPARE(image.devicePixelRatio(), 1.0);
@@ -430,7 +430,7 @@ void tst_Windows::messages()
     AppFixture f;
     QVERIFY(f.start());
     FrmBlend &w = *f.window;
-    QTest::mouseClick(w.cmdBot, Qt::LeftButton);
+    QTest::mouseClick(w.bottomButton(), Qt::LeftButton);
     QSignalSpy hides(w.windowHandle(), &QWindow::visibleChanged);
     w.findChild<QAction *>(menu)->trigger();
     QCOMPARE(int(f.messages.size()), 1);
@@ -450,9 +450,9 @@ void tst_Windows::messages()
     QVERIFY(!f.messages[0].text.endsWith('\r'));
     QCOMPARE(hides.count(), 2);
     QVERIFY(w.isVisible());
-    QCOMPARE(w.SelectedBox, 0);
-    QCOMPARE(w.MixWindow[0]->borderColor(), QColor(Qt::white));
-    QCOMPARE(QApplication::focusWidget(), w.Rnum[0]);
+    QCOMPARE(w.selectedBox(), 0);
+    QCOMPARE(w.mixSwatch(0)->borderColor(), QColor(Qt::white));
+    QCOMPARE(QApplication::focusWidget(), w.textBox(0, 0));
 }
 
 void tst_Windows::messageBoxBreaksLinesAtCarriageReturns()

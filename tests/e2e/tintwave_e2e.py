@@ -629,12 +629,17 @@ WHITE, BLACK = (255, 255, 255), (0, 0, 0)
 def expect_main_window(session, top, bottom, orientation, effect, selected, what):
     """Waits until the main window shows the frame, the preview of this blend and the swatches
     with the selection border on box `selected`."""
-    ox, oy, _ = main_client_origin(session)
     borders = (WHITE, BLACK) if selected == 0 else (BLACK, WHITE)
-    return session.wait_screen(
-        what, lambda image: (frame_problems(image, ox, oy)
-                             + preview_problems(image, ox, oy, top, bottom, orientation, effect)
-                             + swatch_problems(image, ox, oy, (top, bottom), borders)))
+
+    def problems(image):
+        # Read the place again for every screenshot: the window manager may still move the
+        # window while it settles (the window is centred again once it is framed).
+        ox, oy, _ = main_client_origin(session)
+        return (frame_problems(image, ox, oy)
+                + preview_problems(image, ox, oy, top, bottom, orientation, effect)
+                + swatch_problems(image, ox, oy, (top, bottom), borders))
+
+    return session.wait_screen(what, problems)
 
 
 def start(session):

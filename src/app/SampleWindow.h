@@ -13,22 +13,25 @@ class QLabel;
 
 namespace tintwave {
 
-class frmSmpl : public QMainWindow
+class SampleWindow : public QMainWindow
 {
     Q_OBJECT
 public:
     // Reads the blend to paint, at every resize.
     using BlendSource = std::function<FormBlendArgs()>;
-    explicit frmSmpl(BlendSource source, QWidget *parent = nullptr);
+    explicit SampleWindow(BlendSource source, QWidget *parent = nullptr);
 
     RetainedSurface *surface() const { return m_surface; }
-    QLabel *Label1 = nullptr;
-    QAction *mnuExit = nullptr;
-    int paintCount() const { return m_paintCount; }
+    // "Resize This Form" (Label1).
+    QLabel *resizeLabel() const { return m_resizeLabel; }
+    // "&Close" on the menu bar (mnuExit).
+    QAction *closeAction() const { return m_closeAction; }
 
 Q_SIGNALS:
     // "&Close", or a close command the window manager offers after all: back to the main window.
     void returnRequested();
+    // The blend was painted over the whole client area, as on every resize.
+    void blendPainted();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -38,7 +41,8 @@ private:
 
     BlendSource m_source;
     RetainedSurface *m_surface = nullptr;
-    int m_paintCount = 0;
+    QLabel *m_resizeLabel = nullptr;
+    QAction *m_closeAction = nullptr;
 };
 
 } // namespace tintwave

@@ -1,5 +1,5 @@
-// What the mini and sample windows share: the user's close command leads back to the main
-// window, which then unloads the secondary one.
+// The close handling that the mini and sample windows share: the user's close command leads back
+// to the main window, which then unloads the secondary one.
 #pragma once
 
 #include <QCloseEvent>

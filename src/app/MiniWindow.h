@@ -10,17 +10,18 @@ class QPushButton;
 
 namespace tintwave {
 
-class frmHide : public QWidget
+class MiniWindow : public QWidget
 {
     Q_OBJECT
 public:
-    explicit frmHide(QWidget *parent = nullptr);
+    explicit MiniWindow(QWidget *parent = nullptr);
 
     // Paints the blend over the whole client area (the form blend routine), once.
     void paintBlend(const FormBlendArgs &blend);
 
     RetainedSurface *surface() const { return m_surface; }
-    QPushButton *cmdMenu = nullptr;
+    // "&Tintwave Utility" (cmdMenu).
+    QPushButton *returnButton() const { return m_returnButton; }
 
 Q_SIGNALS:
     // The button, or the user's close command: back to the main window.
@@ -31,6 +32,7 @@ protected:
 
 private:
     RetainedSurface *m_surface = nullptr;
+    QPushButton *m_returnButton = nullptr;
     FormBlendArgs m_blend;
 };
 

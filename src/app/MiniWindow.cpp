@@ -1,4 +1,4 @@
-#include "frmHide.h"
+#include "MiniWindow.h"
 
 #include <QCloseEvent>
 #include <QPushButton>
@@ -8,12 +8,12 @@
 #include "AppIcon.h"
 #include "CommandButton.h"
 #include "RetainedSurface.h"
-#include "SecondaryWindow.h"
+#include "ReturnOnClose.h"
 #include "Twips.h"
 
 namespace tintwave {
 
-frmHide::frmHide(QWidget *parent)
+MiniWindow::MiniWindow(QWidget *parent)
     : QWidget(parent,
               Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
@@ -36,22 +36,22 @@ frmHide::frmHide(QWidget *parent)
     connect(m_surface, &RetainedSurface::surfaceResized, this,
             [this] { m_surface->paintFormBlend(m_blend); });
 
-    cmdMenu = new CommandButton(QStringLiteral("&Tintwave Utility"), m_surface);
-    cmdMenu->setObjectName(QStringLiteral("cmdMenu"));
+    m_returnButton = new CommandButton(QStringLiteral("&Tintwave Utility"), m_surface);
+    m_returnButton->setObjectName(QStringLiteral("cmdMenu"));
     // The window's one control has the focus from the start. As the button that Enter presses
     // (as Space does) it is drawn with the focus ring while it has the focus.
-    cmdMenu->setAutoDefault(true);
-    placeInTwips(cmdMenu, 120, 135, 1470, 390);
-    connect(cmdMenu, &QPushButton::clicked, this, &frmHide::returnRequested);
+    m_returnButton->setAutoDefault(true);
+    placeInTwips(m_returnButton, 120, 135, 1470, 390);
+    connect(m_returnButton, &QPushButton::clicked, this, &MiniWindow::returnRequested);
 }
 
-void frmHide::paintBlend(const FormBlendArgs &blend)
+void MiniWindow::paintBlend(const FormBlendArgs &blend)
 {
     m_blend = blend;
     m_surface->paintFormBlend(m_blend);
 }
 
-void frmHide::closeEvent(QCloseEvent *event)
+void MiniWindow::closeEvent(QCloseEvent *event)
 {
     // The user's close command acts as the button.
     closeOrReturn(this, event);

@@ -1,0 +1,17 @@
+#include "Clipboard.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+namespace tintwave {
+
+bool writeClipboardText(const QString &line)
+{
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    clipboard->setText(line);
+    // Reading back tells whether the line really went onto the clipboard.
+    return clipboard->text() == line;
+}
+
+} // namespace tintwave
