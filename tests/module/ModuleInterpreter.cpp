@@ -369,7 +369,7 @@ struct Frame
     std::vector<FormSurface *> forms;
 };
 
-struct ArraySpec
+struct ArrayBounds
 {
     long lo = 0;
     long hi = 0;
@@ -416,27 +416,27 @@ struct ScalarRef : Expr
     double eval(Frame &f) const override { return f.scalars[std::size_t(slot)]; }
 };
 
-long subscript(const Expr &index, Frame &f, const ArraySpec &spec)
+long subscript(const Expr &index, Frame &f, const ArrayBounds &bounds)
 {
     const double i = converted(index.eval(f), Type::Long);
-    if (i < spec.lo || i > spec.hi)
+    if (i < bounds.lo || i > bounds.hi)
         fault("Subscript out of range: " + std::to_string(long(i)) + " is outside "
-              + std::to_string(spec.lo) + " To " + std::to_string(spec.hi));
-    return long(i) - spec.lo;
+              + std::to_string(bounds.lo) + " To " + std::to_string(bounds.hi));
+    return long(i) - bounds.lo;
 }
 
 struct ArrayRef : Expr
 {
     int slot;
-    ArraySpec spec;
+    ArrayBounds bounds;
     ExprPtr index;
-    ArrayRef(int s, ArraySpec a, ExprPtr i) : slot(s), spec(a), index(std::move(i))
+    ArrayRef(int s, ArrayBounds a, ExprPtr i) : slot(s), bounds(a), index(std::move(i))
     {
         type = a.type;
     }
     double eval(Frame &f) const override
     {
-        return f.arrays[std::size_t(slot)][std::size_t(subscript(*index, f, spec))];
+        return f.arrays[std::size_t(slot)][std::size_t(subscript(*index, f, bounds))];
     }
 };
 
@@ -631,7 +631,7 @@ struct ProcImpl
     std::map<std::string, Symbol> locals;
     int scalarCount = 0;
     int formCount = 0;
-    std::vector<ArraySpec> arrays;
+    std::vector<ArrayBounds> arrays;
     std::vector<Symbol> parameterSymbols;
     int returnSlot = -1;
     Block body;
@@ -683,16 +683,16 @@ struct AssignScalar : Stmt
 struct AssignElement : Stmt
 {
     int slot;
-    ArraySpec spec;
+    ArrayBounds bounds;
     ExprPtr index;
     ExprPtr value;
-    AssignElement(int s, ArraySpec a, ExprPtr i, ExprPtr v)
-        : slot(s), spec(a), index(std::move(i)), value(std::move(v))
+    AssignElement(int s, ArrayBounds a, ExprPtr i, ExprPtr v)
+        : slot(s), bounds(a), index(std::move(i)), value(std::move(v))
     { }
     void exec(Frame &f) const override
     {
-        const long i = subscript(*index, f, spec);
-        f.arrays[std::size_t(slot)][std::size_t(i)] = converted(value->eval(f), spec.type);
+        const long i = subscript(*index, f, bounds);
+        f.arrays[std::size_t(slot)][std::size_t(i)] = converted(value->eval(f), bounds.type);
     }
 };
 
@@ -1223,22 +1223,22 @@ private:
                 refuse(lineNo, "'" + name.text + "' is a reserved word");
             if (lookupAnywhere(name.lower))
                 refuse(lineNo, "'" + name.text + "' is declared twice");
-            std::optional<ArraySpec> array;
+            std::optional<ArrayBounds> array;
             if (isOp("(")) {
                 next();
-                ArraySpec spec;
-                spec.lo = long(constant("a lower bound", Type::Long));
+                ArrayBounds bounds;
+                bounds.lo = long(constant("a lower bound", Type::Long));
                 if (!isWord("to"))
                     refuse(lineNo, "an array needs both bounds, as in (1 To 10)");
                 next();
-                spec.hi = long(constant("an upper bound", Type::Long));
+                bounds.hi = long(constant("an upper bound", Type::Long));
                 expectOp(")");
-                if (spec.hi < spec.lo)
+                if (bounds.hi < bounds.lo)
                     refuse(lineNo,
                            "the array " + name.text + " has its bounds the wrong way round");
-                if (spec.hi - spec.lo > 1000000)
+                if (bounds.hi - bounds.lo > 1000000)
                     refuse(lineNo, "the array " + name.text + " is too large for this interpreter");
-                array = spec;
+                array = bounds;
             }
             if (!isWord("as"))
                 refuse(lineNo,
@@ -1521,7 +1521,7 @@ Frame ModuleState::frameFor(const ProcImpl &p) const
     Frame f;
     f.scalars.assign(std::size_t(p.scalarCount), 0.0);
     f.forms.assign(std::size_t(p.formCount), nullptr);
-    for (const ArraySpec &a : p.arrays)
+    for (const ArrayBounds &a : p.arrays)
         f.arrays.emplace_back(std::size_t(a.hi - a.lo + 1), 0.0);
     return f;
 }
