@@ -6,11 +6,12 @@
 
 #include "BlendSettings.h"
 #include "ChannelEdit.h"
+#include "ColourWell.h"
 #include "MainWindowLayout.h"
 #include "MenuItemAccessible.h"
 #include "RetainedSurface.h"
 #include "ShapeWidget.h"
-#include "WellLabel.h"
+#include "WellGrid.h"
 #include "WellTable.h"
 
 namespace tintwave {
@@ -39,6 +40,7 @@ void setUpAccessibility(const MainWindowControls &controls)
             controls.boxes[box].channels[c].text->setAccessibleName(channelName);
             controls.boxes[box].channels[c].bar->setAccessibleName(channelName);
         }
+    controls.wellGrid->setAccessibleName(QStringLiteral("Colour wells"));
     for (int k = 0; k < WellCount; ++k) {
         const auto &a = Wells[k].applied;
         controls.wells[k]->setAccessibleName(QStringLiteral("Well %1: red %2, green %3, blue %4")

@@ -23,6 +23,7 @@
 #include "ChannelText.h"
 #include "Clipboard.h"
 #include "CodeLine.h"
+#include "ColourWell.h"
 #include "FavoriteTable.h"
 #include "HiddenWindowGuard.h"
 #include "MessageBox.h"
@@ -30,7 +31,6 @@
 #include "RetainedSurface.h"
 #include "ShapeWidget.h"
 #include "Twips.h"
-#include "WellLabel.h"
 #include "WellTable.h"
 #include "WindowCentring.h"
 
@@ -135,7 +135,7 @@ void FrmBlend::connectControls()
     }
 
     for (int k = 0; k < WellCount; ++k)
-        connect(m_ui.wells[k], &WellLabel::clicked, this, [this, k] { applyWell(k); });
+        connect(m_ui.wells[k], &ColourWell::clicked, this, [this, k] { applyWell(k); });
 
     connect(m_ui.topButton, &QPushButton::clicked, this, [this] { selectBox(0); });
     connect(m_ui.bottomButton, &QPushButton::clicked, this, [this] { selectBox(1); });

@@ -66,7 +66,8 @@ struct MessageText;
 //     BlueWindow(b)
 //   Label1 to Label6                   captionLabel(b, c), Label 3b + c + 1  channel's .caption
 //   MixWindow(b)                       mixSwatch(b)                          m_ui.boxes[b].mix
-//   PR1(k), k 0 to 47                  well(k)                               m_ui.wells[k]
+//   PR1(k), k 0 to 47                  well(k), drawn and clicked through    m_ui.wells[k]
+//                                      wellGrid(), the control PR1
 //   Label7 (PRESET)                    presetLabel()
 //   Shape1 (frame of the preview)      previewFrame()
 //   Shape2 (frame of lblCopied)        codeFrame()
@@ -158,8 +159,9 @@ public:
     ShapeWidget *swatch(int box, int channel) const { return row(box, channel).swatch; }
     QLabel *captionLabel(int box, int channel) const { return row(box, channel).caption; }
     ShapeWidget *mixSwatch(int box) const { return m_ui.boxes[box].mix; }
-    WellLabel *well(int k) const { return m_ui.wells[k]; }
-    const std::array<WellLabel *, WellCount> &wells() const { return m_ui.wells; }
+    ColourWell *well(int k) const { return m_ui.wells[k]; }
+    const std::array<ColourWell *, WellCount> &wells() const { return m_ui.wells; }
+    WellGrid *wellGrid() const { return m_ui.wellGrid; }
     QLabel *presetLabel() const { return m_ui.presetLabel; }
     QLabel *copiedLabel() const { return m_ui.copiedLabel; }
     ShapeWidget *previewFrame() const { return m_ui.previewFrame; }

@@ -11,11 +11,12 @@
 
 #include "BlendSettings.h"
 #include "ChannelEdit.h"
+#include "ColourWell.h"
 #include "CommandButton.h"
 #include "RetainedSurface.h"
 #include "ShapeWidget.h"
 #include "Twips.h"
-#include "WellLabel.h"
+#include "WellGrid.h"
 
 namespace tintwave {
 
@@ -168,12 +169,18 @@ void buildColourBoxes(MainWindowControls &ui, QWidget *form)
 
 void buildWells(MainWindowControls &ui, QWidget *form)
 {
+    // One control over the whole grid, from the first well's top left corner to the last one's
+    // bottom right corner; the wells keep their own twip rectangles on the surface.
+    constexpr int Last = WellCount - 1;
+    ui.wellGrid = named(new WellGrid(form), "PR1");
+    placeInTwips(ui.wellGrid, wellLeft(0), wellTop(0), wellLeft(Last) + WellWidth - wellLeft(0),
+                 wellTop(Last) + WellHeight - wellTop(0));
     for (int k = 0; k < WellCount; ++k) {
         const auto &shown = Wells[k].shown;
-        auto *well = named(new WellLabel(QColor(shown[0], shown[1], shown[2]), form),
-                           indexedName("PR1", k));
-        placeInTwips(well, wellLeft(k), wellTop(k), WellWidth, WellHeight);
-        ui.wells[k] = well;
+        ui.wells[k]
+            = named(ui.wellGrid->addWell(QColor(shown[0], shown[1], shown[2]),
+                                         QRectF(wellLeft(k), wellTop(k), WellWidth, WellHeight)),
+                    indexedName("PR1", k));
     }
 }
 

@@ -20,7 +20,8 @@ namespace tintwave {
 class ChannelEdit;
 class RetainedSurface;
 class ShapeWidget;
-class WellLabel;
+class ColourWell;
+class WellGrid;
 
 // The controls of one channel of one colour box, side by side on one row.
 struct ChannelRow
@@ -43,7 +44,8 @@ struct MainWindowControls
 {
     RetainedSurface *surface = nullptr; // the client area, drawn on beneath the controls
     std::array<ColourBoxControls, 2> boxes {}; // 0 top colour, 1 bottom colour
-    std::array<WellLabel *, WellCount> wells {};
+    WellGrid *wellGrid = nullptr; // draws the wells and takes their clicks
+    std::array<ColourWell *, WellCount> wells {};
     QLabel *presetLabel = nullptr; // the vertical word PRESET beside the wells
     QLabel *copiedLabel = nullptr; // the last code line copied
     ShapeWidget *previewFrame = nullptr; // the preview is painted inside it

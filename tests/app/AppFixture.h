@@ -15,8 +15,10 @@
 
 #include "BlendOracle.h"
 #include "ChannelEdit.h"
+#include "ColourWell.h"
 #include "FrmBlend.h"
 #include "RetainedSurface.h"
+#include "WellGrid.h"
 
 namespace tintwave::testing {
 
@@ -36,6 +38,13 @@ inline oracle::Rational exactRatio(double dpr)
             return oracle::Rational(oracle::Int((long long)scaled), oracle::Int(1) << bits);
     }
     oracle::Rational::fail("a ratio with too many bits of fraction");
+}
+
+// A click on colour well k where a user clicks it: the middle of the well, on the grid that
+// takes the wells' clicks.
+inline void clickWell(FrmBlend &w, int k)
+{
+    QTest::mouseClick(w.wellGrid(), Qt::LeftButton, {}, w.well(k)->rectInGrid().center());
 }
 
 class AppFixture

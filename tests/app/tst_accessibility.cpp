@@ -1,6 +1,7 @@
 // What a screen reader hears, and the keyboard: accessible names, access letters, Tab order.
 #include <QAccessible>
 #include <QAction>
+#include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -9,21 +10,22 @@
 #include <QAccessibleActionInterface>
 #include <QMenu>
 
+#include <functional>
+
 #include "AppFixture.h"
 #include "ExpectedTables.h"
 #include "MiniWindow.h"
 #include "SampleWindow.h"
 #include "ShapeWidget.h"
-#include "WellLabel.h"
 
 using namespace tintwave;
 using namespace tintwave::testing;
 
 namespace {
 
-QString spokenName(QWidget *widget)
+QString spokenName(QObject *object)
 {
-    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(widget);
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(object);
     return iface ? iface->text(QAccessible::Name) : QString();
 }
 
@@ -49,6 +51,7 @@ private Q_SLOTS:
     void accessLettersReachTheCommands();
     void wellsArePressableButtons_data();
     void wellsArePressableButtons();
+    void wellsAreReachedFromTheWindow();
     void namesAndDescriptions();
     void menuItemsClaimOnlyTheirLetter_data();
     void menuItemsClaimOnlyTheirLetter();
@@ -263,12 +266,12 @@ void tst_Accessibility::wellsArePressableButtons()
     FrmBlend &w = *f.window;
     if (box == 1)
         QTest::mouseClick(w.bottomButton(), Qt::LeftButton);
-    for (WellLabel *each : w.wells()) {
+    QCOMPARE(w.wellGrid()->focusPolicy(), Qt::NoFocus);
+    for (ColourWell *each : w.wells()) {
         QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(each);
         QVERIFY(iface);
         QCOMPARE(iface->role(), QAccessible::Button);
         QVERIFY(!iface->state().focusable);
-        QCOMPARE(each->focusPolicy(), Qt::NoFocus);
         QVERIFY(iface->actionInterface());
         QVERIFY(iface->actionInterface()->actionNames().contains(
             QAccessibleActionInterface::pressAction()));
@@ -283,6 +286,44 @@ void tst_Accessibility::wellsArePressableButtons()
     w.sampleButton()->setFocus(Qt::TabFocusReason);
     QTest::keyClick(w.sampleButton(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), w.textBox(0, 0));
+}
+
+// A screen reader walks down from the window: every well is met there, in the order of the grid,
+// at its own place on the screen, and leads back up to where it was found.
+void tst_Accessibility::wellsAreReachedFromTheWindow()
+{
+    AppFixture f;
+    QVERIFY(f.start());
+    FrmBlend &w = *f.window;
+    QList<QAccessibleInterface *> found;
+    std::function<void(QAccessibleInterface *, int)> walk
+        = [&](QAccessibleInterface *node, int depth) {
+              QVERIFY(depth < 20);
+              for (int i = 0; i < node->childCount(); ++i) {
+                  QAccessibleInterface *child = node->child(i);
+                  QVERIFY(child);
+                  QCOMPARE(child->parent()->object(), node->object());
+                  QCOMPARE(node->indexOfChild(child), i);
+                  if (child->role() == QAccessible::Button
+                      && child->text(QAccessible::Name).startsWith("Well "))
+                      found << child;
+                  walk(child, depth + 1);
+              }
+          };
+    walk(QAccessible::queryAccessibleInterface(&w), 0);
+    QCOMPARE(found.size(), 48);
+    for (int k = 0; k < 48; ++k) {
+        QCOMPARE(found[k]->object(), w.well(k));
+        QVERIFY(found[k]->text(QAccessible::Name).startsWith(QString("Well %1:").arg(k + 1)));
+        const QRect r = w.well(k)->geometry();
+        QCOMPARE(found[k]->rect(), QRect(w.surface()->mapToGlobal(r.topLeft()), r.size()));
+        QVERIFY(!found[k]->state().invisible);
+        QAccessibleInterface *hit
+            = QAccessible::queryAccessibleInterface(w.wellGrid())
+                  ->childAt(found[k]->rect().center().x(), found[k]->rect().center().y());
+        QVERIFY(hit);
+        QCOMPARE(hit->object(), w.well(k));
+    }
 }
 
 void tst_Accessibility::namesAndDescriptions()

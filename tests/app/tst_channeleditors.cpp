@@ -10,7 +10,6 @@
 #include "AppFixture.h"
 #include "ExpectedTables.h"
 #include "ShapeWidget.h"
-#include "WellLabel.h"
 
 using namespace tintwave;
 using namespace tintwave::testing;
@@ -394,7 +393,7 @@ void tst_ChannelEditors::wells()
         QTest::mouseClick(w.bottomButton(), Qt::LeftButton);
     const auto before = f.values();
     const int painted = f.paintCount();
-    QTest::mouseClick(w.well(well), Qt::LeftButton);
+    clickWell(w, well);
     const auto &applied = ExpectedWells[std::size_t(well)].applied;
     const auto after = f.values();
     for (int c = 0; c < 3; ++c) {
@@ -426,7 +425,7 @@ void tst_ChannelEditors::wellWithColourAlreadyThere()
                      [&](QWidget *, QWidget *now) { focusTrail << now; });
     const int painted = f.paintCount();
     QSignalSpy moved(w.scrollBar(0, 0), &QScrollBar::valueChanged);
-    QTest::mouseClick(w.well(33), Qt::LeftButton);
+    clickWell(w, 33);
     QCOMPARE(moved.count(), 0);
     QVERIFY(focusTrail.isEmpty());
     QCOMPARE(QApplication::focusWidget(), w.textBox(1, 2));
@@ -440,7 +439,7 @@ void tst_ChannelEditors::wellChangingOnlyBlue()
     FrmBlend &w = *f.window;
     // 255, 255, 100 at the bottom; well 2 applies 255, 255, 200.
     QTest::mouseClick(w.bottomButton(), Qt::LeftButton);
-    QTest::mouseClick(w.well(2), Qt::LeftButton);
+    clickWell(w, 2);
     QCOMPARE(QApplication::focusWidget(), w.textBox(1, 2));
     QCOMPARE(w.textBox(1, 2)->text(), QString("200"));
 }

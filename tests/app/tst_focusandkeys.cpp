@@ -16,7 +16,6 @@
 #include "AppFixture.h"
 #include "MiniWindow.h"
 #include "SampleWindow.h"
-#include "WellLabel.h"
 
 using namespace tintwave;
 using namespace tintwave::testing;
@@ -89,7 +88,7 @@ void tst_FocusAndKeys::onlyTheFocusedBoxDrawsACursor()
         QVERIFY2(tallestDarkRun(face(box)) <= digitHeight, qPrintable(box->objectName()));
     }
     // A well moves the focus through Rnum(0) to Gnum(0): 255, 0, 0 changes red and green.
-    QTest::mouseClick(w.well(16), Qt::LeftButton);
+    clickWell(w, 16);
     QCOMPARE(QApplication::focusWidget(), w.textBox(0, 1));
     for (int i = 0; i < 6; ++i) {
         QLineEdit *box = w.textBox(i / 3, i % 3);
@@ -429,7 +428,7 @@ void tst_FocusAndKeys::hiddenMainWindowTakesNoInput()
     } else if (input == "click on the other button") {
         QTest::mouseClick(mainWindow, Qt::LeftButton, {}, buttonCentre);
     } else if (input == "click on a well") {
-        QTest::mouseClick(w.well(16), Qt::LeftButton);
+        clickWell(w, 16);
     } else {
         QWheelEvent wheel(QPointF(5, 5), w.scrollBar(0, 0)->mapToGlobal(QPointF(5, 5)), QPoint(),
                           QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);

@@ -13,7 +13,7 @@
 #include "AppFixture.h"
 #include "ExpectedTables.h"
 #include "ShapeWidget.h"
-#include "WellLabel.h"
+#include "WellGrid.h"
 
 using namespace tintwave;
 using namespace tintwave::testing;
@@ -166,14 +166,34 @@ void tst_MainWindow::controlGeometry()
 void tst_MainWindow::wellsAndMenus()
 {
     AppFixture f;
+    QCOMPARE(f.window->wellGrid()->focusPolicy(), Qt::NoFocus);
+    // The wells as the surface shows them: each a box of its colour inside a single-line black
+    // border, with the window's background in the one-pixel gaps between them.
+    const QImage shown
+        = f.window->surface()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRgb background = f.window->surface()->palette().color(QPalette::Window).rgb();
+    const QRgb black = qRgb(0, 0, 0);
     for (int k = 0; k < 48; ++k) {
-        WellLabel *well = f.window->well(k);
+        const ColourWell *well = f.window->well(k);
+        QCOMPARE(well->objectName(), QString("PR1(%1)").arg(k));
         // Left 60 + 285 column, top 1230 + 315 row, 270 by 300 twips: 15 twips a pixel.
-        QCOMPARE(well->geometry(), QRect(4 + 19 * (k % 8), 82 + 21 * (k / 8), 18, 20));
-        const auto &shown = ExpectedWells[std::size_t(k)].shown;
-        QCOMPARE(well->palette().color(QPalette::Window), QColor(shown[0], shown[1], shown[2]));
-        QCOMPARE(well->focusPolicy(), Qt::NoFocus);
-        QCOMPARE(well->frameShape(), QFrame::Box);
+        const QRect r(4 + 19 * (k % 8), 82 + 21 * (k / 8), 18, 20);
+        QCOMPARE(well->geometry(), r);
+        const auto &c = ExpectedWells[std::size_t(k)].shown;
+        QCOMPARE(well->shownColour(), QColor(c[0], c[1], c[2]));
+        const QRgb inside = qRgb(c[0], c[1], c[2]);
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            for (int x = r.left(); x <= r.right(); ++x) {
+                const bool edge
+                    = x == r.left() || x == r.right() || y == r.top() || y == r.bottom();
+                QVERIFY2(shown.pixel(x, y) == (edge ? black : inside),
+                         qPrintable(QString("well %1 at (%2, %3)").arg(k).arg(x).arg(y)));
+            }
+        }
+        if (k % 8 < 7)
+            QCOMPARE(shown.pixel(r.right() + 1, r.center().y()), background);
+        if (k / 8 < 5)
+            QCOMPARE(shown.pixel(r.center().x(), r.bottom() + 1), background);
     }
     QStringList bar;
     for (QAction *a : f.window->menuBar()->actions())

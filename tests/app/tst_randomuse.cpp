@@ -35,7 +35,6 @@
 #include "RandomUse.h"
 #include "SampleWindow.h"
 #include "ShapeWidget.h"
-#include "WellLabel.h"
 
 using namespace tintwave;
 using namespace tintwave::testing;
@@ -773,7 +772,7 @@ private:
             if (w.selectedBox() != m_selected)
                 return void(fail(QStringLiteral("selection"), QStringLiteral("before the well")));
             const int b = m_selected;
-            QTest::mouseClick(w.well(std::size_t(a.target)), Qt::LeftButton);
+            clickWell(w, int(a.target));
             settle();
             for (int c = 0; c < 3; ++c)
                 e.values[std::size_t(b * 3 + c)]
