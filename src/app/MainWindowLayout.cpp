@@ -2,6 +2,7 @@
 
 #include <QButtonGroup>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -125,6 +126,26 @@ template<class Widget> Widget *named(Widget *widget, const char *name)
 {
     return named(widget, QString::fromLatin1(name));
 }
+
+// A line edit lays out its empty text once in the application's font before it takes the font of
+// its window. While the text boxes are built, the application's font is the controls' face, so
+// that the face the window shows is the only one set up (the application's font is the standard
+// one again before anything else is built: menus and message boxes keep it). Only the text boxes
+// and the controls beside them, all inside the window, are built meanwhile.
+class ControlFaceForLineEdits
+{
+public:
+    explicit ControlFaceForLineEdits(const QFont &face) : m_standard(QGuiApplication::font())
+    {
+        QGuiApplication::setFont(face);
+    }
+    ~ControlFaceForLineEdits() { QGuiApplication::setFont(m_standard); }
+    ControlFaceForLineEdits(const ControlFaceForLineEdits &) = delete;
+    ControlFaceForLineEdits &operator=(const ControlFaceForLineEdits &) = delete;
+
+private:
+    const QFont m_standard;
+};
 
 void placeIn(QWidget *widget, const TwipRect &r)
 {
@@ -272,7 +293,10 @@ MainWindowControls buildMainWindow(QMainWindow *window)
     window->setCentralWidget(ui.surface);
     QWidget *const form = ui.surface;
 
-    buildColourBoxes(ui, form);
+    {
+        const ControlFaceForLineEdits face(window->font());
+        buildColourBoxes(ui, form);
+    }
     buildWells(ui, form);
     buildButtonsAndFrames(ui, form);
     // Labels, frames and shapes never take the focus.

@@ -4,6 +4,7 @@
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -27,6 +28,7 @@ private Q_SLOTS:
     void controlGeometry_data();
     void controlGeometry();
     void wellsAndMenus();
+    void fontsOfTheWindowAndTheRest();
     void windowIsFixedAndCentred();
     void previewPixels_data();
     void previewPixels();
@@ -214,6 +216,26 @@ void tst_MainWindow::wellsAndMenus()
     QVERIFY(!f.window->menuBar()->actions().at(3)->menu());
     for (QAction *a : f.window->findChildren<QAction *>())
         QVERIFY2(a->shortcut().isEmpty(), qPrintable(a->text()));
+}
+
+// The window's controls, its menu bar among them, show the controls' 8-point face; the
+// application keeps its standard font, and so do the menus, which open as windows of their own.
+void tst_MainWindow::fontsOfTheWindowAndTheRest()
+{
+    const QFont standard = QApplication::font();
+    AppFixture f;
+    QCOMPARE(QApplication::font(), standard);
+    const QFont face = f.window->font();
+    QCOMPARE(face.pointSize(), 8);
+    QVERIFY(face != standard);
+    for (QWidget *control : {static_cast<QWidget *>(f.window->textBox(0, 0)),
+                             static_cast<QWidget *>(f.window->textBox(1, 2)),
+                             static_cast<QWidget *>(f.window->captionLabel(0, 0)),
+                             static_cast<QWidget *>(f.window->menuBar())})
+        QCOMPARE(control->font(), face);
+    for (QAction *a : f.window->menuBar()->actions())
+        if (QMenu *menu = a->menu())
+            QCOMPARE(menu->font(), QApplication::font(menu));
 }
 
 void tst_MainWindow::windowIsFixedAndCentred()
