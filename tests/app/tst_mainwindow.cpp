@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QButtonGroup>
 #include <QGroupBox>
+#include <QImageReader>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -29,6 +30,7 @@ private Q_SLOTS:
     void controlGeometry();
     void wellsAndMenus();
     void fontsOfTheWindowAndTheRest();
+    void pluginsStayAvailable();
     void windowIsFixedAndCentred();
     void previewPixels_data();
     void previewPixels();
@@ -236,6 +238,19 @@ void tst_MainWindow::fontsOfTheWindowAndTheRest()
     for (QAction *a : f.window->menuBar()->actions())
         if (QMenu *menu = a->menu())
             QCOMPARE(menu->font(), QApplication::font(menu));
+}
+
+// Building the window leaves the library paths as they were, and every image format with them.
+void tst_MainWindow::pluginsStayAvailable()
+{
+    const QStringList paths = QCoreApplication::libraryPaths();
+    const QList<QByteArray> formats = QImageReader::supportedImageFormats();
+    QVERIFY(formats.contains("png"));
+    AppFixture f;
+    QCOMPARE(QCoreApplication::libraryPaths(), paths);
+    QCOMPARE(QImageReader::supportedImageFormats(), formats);
+    QVERIFY(f.start());
+    QCOMPARE(QCoreApplication::libraryPaths(), paths);
 }
 
 void tst_MainWindow::windowIsFixedAndCentred()
