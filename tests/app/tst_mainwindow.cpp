@@ -2,6 +2,7 @@
 // pixels, the option buttons and the Tab order.
 #include <QAction>
 #include <QButtonGroup>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QImageReader>
 #include <QLabel>
@@ -230,6 +231,12 @@ void tst_MainWindow::fontsOfTheWindowAndTheRest()
     const QFont face = f.window->font();
     QCOMPARE(face.pointSize(), 8);
     QVERIFY(face != standard);
+    // The face is the first installed of Liberation Sans and Arial, else the standard family.
+    QFont listed = standard;
+    listed.setFamilies({"Liberation Sans", "Arial", standard.family()});
+    listed.setPointSize(8);
+    QCOMPARE(QFontInfo(face).family(), QFontInfo(listed).family());
+    QCOMPARE(QFontInfo(face).pixelSize(), QFontInfo(listed).pixelSize());
     for (QWidget *control : {static_cast<QWidget *>(f.window->textBox(0, 0)),
                              static_cast<QWidget *>(f.window->textBox(1, 2)),
                              static_cast<QWidget *>(f.window->captionLabel(0, 0)),
