@@ -10,6 +10,7 @@
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -111,7 +112,12 @@ FrmBlend::~FrmBlend()
 
 void FrmBlend::connectControls()
 {
-    connect(m_ui.surface, &RetainedSurface::paintNotified, this, &FrmBlend::blend);
+    // Painted before its activation handling had run (where the window system shows a window
+    // and has it painted at once): the blend follows that first paint.
+    connect(m_ui.surface, &RetainedSurface::paintNotified, this, [this] {
+        if (m_blendAtFirstPaint)
+            firstPaintBlend();
+    });
 
     for (int box = 0; box < 2; ++box) {
         for (int c = 0; c < 3; ++c) {
@@ -280,8 +286,30 @@ void FrmBlend::measurePreview()
 
 // ---- Activation and showing -------------------------------------------------------------------
 
+bool FrmBlend::eventFilter(QObject *watched, QEvent *event)
+{
+    // The window system asks for the window's first paint after a showing whose activation
+    // handling has run: the blend comes first, and that paint shows it.
+    if (event->type() == QEvent::Expose && watched == windowHandle() && m_blendAtFirstPaint
+        && m_activated && windowHandle()->isExposed())
+        firstPaintBlend();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void FrmBlend::firstPaintBlend()
+{
+    m_blendAtFirstPaint = false;
+    blend();
+}
+
 void FrmBlend::showAndActivate()
 {
+    m_blendAtFirstPaint = true;
+    m_activated = false;
+    if (!windowHandle()) {
+        create();
+        windowHandle()->installEventFilter(this);
+    }
     show();
     raise();
     activateWindow();
@@ -310,6 +338,7 @@ void FrmBlend::activationHandling()
     // The focus may be in Rnum(0) already, given back to it as the window became active, which
     // is no focus move: its whole text is selected all the same.
     selectWholeText(textBox(0, 0));
+    m_activated = true;
     QCoreApplication::processEvents();
 }
 

@@ -18,8 +18,11 @@
 //   * Commands that set several values at once (wells, favourites, Reverse, Randomize) hold
 //     blend() with a scoped BlendHold or PresetHold, so every blend() on the way returns at once;
 //     when the hold ends they call blend() once.
-//   * The preview is painted only by blend(). The paint event only copies the retained image; the
-//     first paint after each showing of the window asks for a blend(), queued after the paint.
+//   * The preview is painted only by blend(). The paint event only copies the retained image. The
+//     first paint after each showing of the window calls blend() once: when the window system
+//     asks for that paint after the activation handling has run, blend() runs first and the
+//     paint shows its result; when the window was painted before (some window systems paint a
+//     window as they show it), blend() is queued after that paint.
 //   * The activation handling (top box selected, focus in Rnum(0)) runs whenever the program
 //     shows this window: at start, after a message box, on the way back from the mini and sample
 //     windows. It does not run when the user merely switches back from another application.
@@ -196,6 +199,7 @@ Q_SIGNALS:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     class ChannelLink;
@@ -206,6 +210,8 @@ private:
     void connectControls();
     void load();
     void activationHandling();
+    // The blend of the first paint after a showing.
+    void firstPaintBlend();
     // Fixes the preview geometry from the frame shape Shape1.
     void measurePreview();
     void paintPreview();
@@ -232,6 +238,10 @@ private:
     int m_selectedBox = 0;
     int m_lastScrollBox = 0;
     short m_swapHolder = 0;
+    // Since the last showing: the blend of its first paint is still to come; its activation
+    // handling has run.
+    bool m_blendAtFirstPaint = false;
+    bool m_activated = false;
     PreviewGeometry m_preview; // set by measurePreview
     PreviewRenderer m_renderer;
     QString m_copiedCaption;

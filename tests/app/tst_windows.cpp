@@ -6,10 +6,12 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTimer>
 
 #include <qpa/qwindowsysteminterface.h>
+#include <qpa/qwindowsysteminterface_p.h>
 #include <set>
 #include <vector>
 
@@ -53,6 +55,22 @@ QString generalInformation()
                    + "The SAMPLE button uses the current blend layout and allows the user to "
                      "resize a form and see the results of the blend immediately.");
 }
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject
+{
+public:
+    explicit PaintCounter(QWidget *widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 // A non-negative fraction num/den rounded to the nearest whole number, halves to even; *half
 // tells whether it lay exactly on a half.
@@ -113,6 +131,8 @@ private Q_SLOTS:
     void messages_data();
     void messages();
     void messageBoxBreaksLinesAtCarriageReturns();
+    void eachShowingBlendsOnceAfterItsActivation_data();
+    void eachShowingBlendsOnceAfterItsActivation();
 };
 
 void tst_Windows::miniWindowOpensPainted()
@@ -506,4 +526,52 @@ void tst_Windows::messageBoxBreaksLinesAtCarriageReturns()
 }
 
 QTEST_MAIN(tst_Windows)
+// Whether the window system paints a window as it shows it (synchronous events) or asks for the
+// paint afterwards, every showing runs Blend once, after its activation handling has selected the
+// top box; when the paint is asked for afterwards, the window's first paint already shows the
+// blend.
+void tst_Windows::eachShowingBlendsOnceAfterItsActivation_data()
+{
+    QTest::addColumn<bool>("synchronous");
+    QTest::newRow("painted as it is shown") << true;
+    QTest::newRow("paint asked for afterwards") << false;
+}
+
+void tst_Windows::eachShowingBlendsOnceAfterItsActivation()
+{
+    QFETCH(bool, synchronous);
+    const bool wasSynchronous = QWindowSystemInterfacePrivate::synchronousWindowSystemEvents;
+    QWindowSystemInterface::setSynchronousWindowSystemEvents(synchronous);
+    const auto restore = qScopeGuard(
+        [&] { QWindowSystemInterface::setSynchronousWindowSystemEvents(wasSynchronous); });
+    AppFixture f;
+    FrmBlend &w = *f.window;
+    PaintCounter surfacePaints(w.surface());
+    QList<int> selectedAtBlend;
+    QList<int> paintsBeforeBlend;
+    QObject::connect(&w, &FrmBlend::previewPainted, &w, [&] {
+        selectedAtBlend << w.selectedBox();
+        paintsBeforeBlend << surfacePaints.paints;
+    });
+    const auto showing = [&](const char *what) {
+        QVERIFY2(QTest::qWaitFor([&] { return !selectedAtBlend.isEmpty(); }, 2000), what);
+        QTest::qWait(20);
+        QCOMPARE(selectedAtBlend, QList<int> {0});
+        QCOMPARE(w.mixSwatch(0)->accessibleName(),
+                 QString("Top colour: red 130, green 75, blue 0, selected"));
+        if (!synchronous)
+            QCOMPARE(paintsBeforeBlend, QList<int> {0});
+        QVERIFY(surfacePaints.paints > 0);
+    };
+    QVERIFY(f.start());
+    showing("the first showing");
+    QTest::mouseClick(w.bottomButton(), Qt::LeftButton);
+    QCOMPARE(w.selectedBox(), 1);
+    selectedAtBlend.clear();
+    paintsBeforeBlend.clear();
+    surfacePaints.paints = 0;
+    w.hideAndShow();
+    showing("the window shown again");
+}
+
 #include "tst_windows.moc"
