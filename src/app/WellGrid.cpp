@@ -156,14 +156,13 @@ void WellGrid::paintEvent(QPaintEvent *event)
         const QRect r = well->rectInGrid();
         if (!event->region().intersects(r))
             continue;
-        painter.save();
-        painter.translate(r.topLeft());
         const QRect inside(QPoint(0, 0), r.size());
-        painter.setClipRect(inside, Qt::IntersectClip);
+        painter.translate(r.topLeft());
+        painter.setClipRect(inside, Qt::ReplaceClip);
         painter.fillRect(inside, well->shownColour());
         frame.rect = inside;
         style()->drawControl(QStyle::CE_ShapedFrame, &frame, &painter, this);
-        painter.restore();
+        painter.translate(-r.topLeft());
     }
 }
 
