@@ -74,6 +74,22 @@ void BandLine::write(uchar *target, qsizetype bytesPerLine, const QRect &r) cons
 {
     if (r.isEmpty() || m_segments.empty())
         return;
+    // The bytes the write can reach: the rectangle within the bands' stretch across.
+    const int across = m_rows
+        ? std::min(r.right() + 1, m_acrossTo) - std::max(r.left(), m_acrossFrom)
+        : std::min(r.bottom() + 1, m_acrossTo) - std::max(r.top(), m_acrossFrom);
+    if (across <= 0)
+        return;
+    const std::size_t bytes
+        = std::size_t(across) * std::size_t(m_rows ? r.height() : r.width()) * sizeof(QRgb);
+    write(target, bytesPerLine, r, pixels::storeMethodFor(bytes));
+}
+
+void BandLine::write(uchar *target, qsizetype bytesPerLine, const QRect &r,
+                     pixels::StoreMethod method) const
+{
+    if (r.isEmpty() || m_segments.empty())
+        return;
     const int left = r.left();
     const int top = r.top();
     if (m_rows) {
@@ -82,13 +98,19 @@ void BandLine::write(uchar *target, qsizetype bytesPerLine, const QRect &r) cons
         const int x1 = std::min(r.right() + 1, m_acrossTo);
         if (x0 >= x1)
             return;
+        // The runs within the rectangle, in its coordinates (the list's memory kept for the next
+        // write).
+        static thread_local std::vector<pixels::RowBlock> blocks;
+        blocks.clear();
         for (const Run &run : m_runs) {
             const int y0 = std::max(run.from, top);
             const int y1 = std::min(run.to, r.bottom() + 1);
             if (y0 < y1)
-                pixels::fillBlock(target, bytesPerLine, r.width(), x0 - left, x1 - left, y0 - top,
-                                  y1 - top, run.pixel);
+                blocks.push_back({y0 - top, y1 - top, run.pixel});
         }
+        pixels::fillRowBlocks(target, bytesPerLine, r.width(), x0 - left, x1 - left, blocks.data(),
+                              blocks.size(), method);
+        pixels::finishStores(method);
         return;
     }
     // Columns: the prepared line copied into every row.
@@ -97,13 +119,11 @@ void BandLine::write(uchar *target, qsizetype bytesPerLine, const QRect &r) cons
     for (const Run &segment : m_segments) {
         const int x0 = std::max(segment.from, left);
         const int x1 = std::min(segment.to, r.right() + 1);
-        if (x0 >= x1)
-            continue;
-        const QRgb *from = m_pixels.data() + x0;
-        const std::size_t count = std::size_t(x1 - x0);
-        for (int y = y0; y < y1; ++y)
-            pixels::copy(pixels::line(target, bytesPerLine, y - top) + (x0 - left), from, count);
+        if (x0 < x1)
+            pixels::copyRows(target, bytesPerLine, x0 - left, x1 - left, y0 - top, y1 - top,
+                             m_pixels.data() + x0, method);
     }
+    pixels::finishStores(method);
 }
 
 } // namespace tintwave
