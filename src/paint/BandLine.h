@@ -38,10 +38,36 @@ public:
     void paint(int from, int to, QRgb pixel)
     {
         from = from < 0 ? 0 : from;
-        to = to > int(m_pixels.size()) ? int(m_pixels.size()) : to;
+        to = to > length() ? length() : to;
         for (int p = from; p < to; ++p)
             m_pixels[std::size_t(p)] = pixel;
     }
+    // Paints positions already within 0 <= from <= to <= length(), without a branch for a stretch
+    // of one or two (a band finer than a pixel or two covers none, one or two): for a painter
+    // of many fine bands. Valid until the line is reset; call finish() after the last one.
+    class Brush
+    {
+    public:
+        void paint(int from, int to, QRgb pixel) const
+        {
+            // Each position chosen in a statement of its own: compilers make a conditional move
+            // of that, where they made a branch of the choice inside the subscript.
+            const int spare = m_spare;
+            const int first = from < to ? from : spare;
+            const int second = from + 1 < to ? from + 1 : spare;
+            m_pixels[first] = pixel;
+            m_pixels[second] = pixel;
+            for (int p = from + 2; p < to; ++p)
+                m_pixels[p] = pixel;
+        }
+
+    private:
+        friend class BandLine;
+        Brush(QRgb *pixels, int spare) : m_pixels(pixels), m_spare(spare) { }
+        QRgb *m_pixels;
+        int m_spare;
+    };
+    Brush brush() { return Brush(m_pixels.data(), length()); }
     void finish();
 
     bool isNull() const { return m_size.isEmpty(); }
@@ -74,11 +100,14 @@ private:
     QSize m_size;
     int m_acrossFrom = 0;
     int m_acrossTo = 0;
-    // One a position along the line; 0 (no opaque pixel is 0) where nothing is painted.
+    // One a position along the line; 0 (no opaque pixel is 0) where nothing is painted. One more
+    // at the end, never read: where a Brush stores what lands nowhere.
     std::vector<QRgb> m_pixels;
     std::vector<Run> m_runs;
     // Painted positions back to back: the runs merged whatever their colour.
     std::vector<Run> m_segments;
+    // finish()'s working room for a line of rows: where the pixel changes.
+    std::vector<int> m_changes;
 };
 
 } // namespace tintwave
