@@ -182,7 +182,7 @@ void streamCopySse2(QRgb *to, const QRgb *from, std::size_t n)
     copyShortSse2(last, from + (last - to), std::size_t(end - last));
 }
 
-// As fillPairAvx2 and copyLockstepAvx2 with 16-byte vectors.
+// As fillPairAvx2 and copyFourAvx2 with 16-byte vectors.
 void fillPairSse2(QRgb *a, QRgb pixelA, QRgb *b, QRgb pixelB, std::size_t n)
 {
     if (n < 32) {
@@ -215,33 +215,43 @@ void fillPairSse2(QRgb *a, QRgb pixelA, QRgb *b, QRgb pixelB, std::size_t n)
     storeu4(endB - 4, vb);
 }
 
-template<int Rows> void copyLockstepSse2(QRgb *const *rows, const QRgb *from, std::size_t n)
+void copyFourSse2(QRgb *r0, QRgb *r1, QRgb *r2, QRgb *r3, const QRgb *from, std::size_t n)
 {
-    if (n < 32) {
-        for (int r = 0; r < Rows; ++r)
-            copySse2(rows[r], from, n);
+    if (n < 16) {
+        for (QRgb *row : {r0, r1, r2, r3})
+            copyShortSse2(row, from, n);
         return;
     }
     const __m128i head = loadu4(from);
-    for (int r = 0; r < Rows; ++r)
-        storeu4(rows[r], head);
-    std::size_t i = std::size_t(alignedUp(rows[0] + 1, 16) - rows[0]);
+    storeu4(r0, head);
+    storeu4(r1, head);
+    storeu4(r2, head);
+    storeu4(r3, head);
+    std::size_t i = std::size_t(alignedUp(r0 + 1, 16) - r0);
     for (; i + 8 <= n; i += 8) {
         const __m128i a = loadu4(from + i);
         const __m128i b = loadu4(from + i + 4);
-        for (int r = 0; r < Rows; ++r) {
-            store4(rows[r] + i, a);
-            store4(rows[r] + i + 4, b);
-        }
+        store4(r0 + i, a);
+        store4(r0 + i + 4, b);
+        store4(r1 + i, a);
+        store4(r1 + i + 4, b);
+        store4(r2 + i, a);
+        store4(r2 + i + 4, b);
+        store4(r3 + i, a);
+        store4(r3 + i + 4, b);
     }
     for (; i + 4 <= n; i += 4) {
         const __m128i a = loadu4(from + i);
-        for (int r = 0; r < Rows; ++r)
-            store4(rows[r] + i, a);
+        store4(r0 + i, a);
+        store4(r1 + i, a);
+        store4(r2 + i, a);
+        store4(r3 + i, a);
     }
     const __m128i tail = loadu4(from + n - 4);
-    for (int r = 0; r < Rows; ++r)
-        storeu4(rows[r] + n - 4, tail);
+    storeu4(r0 + n - 4, tail);
+    storeu4(r1 + n - 4, tail);
+    storeu4(r2 + n - 4, tail);
+    storeu4(r3 + n - 4, tail);
 }
 
 // --- 32-byte vectors -----------------------------------------------------------------------
@@ -410,37 +420,48 @@ TINTWAVE_AVX2 void fillPairAvx2(QRgb *a, QRgb pixelA, QRgb *b, QRgb pixelB, std:
     storeu8(endB - 8, vb);
 }
 
-// The same line into `count` rows in lockstep, one load for all of them: loads among the stores
+// The same line into four rows in lockstep, one load for all four: loads among the stores
 // slowed a copy to 1.2 times a fill, and four rows far apart in the image ran at a fill's speed.
-// The rows lie at the same place within a 64-byte line.
-template<int Rows>
-TINTWAVE_AVX2 void copyLockstepAvx2(QRgb *const *rows, const QRgb *from, std::size_t n)
+// The rows lie at the same place within 32 bytes. (The row pointers are parameters, kept in
+// registers: read from an array, they were loaded again after every store.)
+TINTWAVE_AVX2 void copyFourAvx2(QRgb *r0, QRgb *r1, QRgb *r2, QRgb *r3, const QRgb *from,
+                                std::size_t n)
 {
-    if (n < 32) {
-        for (int r = 0; r < Rows; ++r)
-            copyAvx2(rows[r], from, n);
+    if (n < 16) {
+        for (QRgb *row : {r0, r1, r2, r3})
+            copyShortAvx2(row, from, n);
         return;
     }
     const __m256i head = loadu8(from);
-    for (int r = 0; r < Rows; ++r)
-        storeu8(rows[r], head);
-    std::size_t i = std::size_t(alignedUp(rows[0] + 1, 32) - rows[0]);
+    storeu8(r0, head);
+    storeu8(r1, head);
+    storeu8(r2, head);
+    storeu8(r3, head);
+    std::size_t i = std::size_t(alignedUp(r0 + 1, 32) - r0);
     for (; i + 16 <= n; i += 16) {
         const __m256i a = loadu8(from + i);
         const __m256i b = loadu8(from + i + 8);
-        for (int r = 0; r < Rows; ++r) {
-            store8(rows[r] + i, a);
-            store8(rows[r] + i + 8, b);
-        }
+        store8(r0 + i, a);
+        store8(r0 + i + 8, b);
+        store8(r1 + i, a);
+        store8(r1 + i + 8, b);
+        store8(r2 + i, a);
+        store8(r2 + i + 8, b);
+        store8(r3 + i, a);
+        store8(r3 + i + 8, b);
     }
     for (; i + 8 <= n; i += 8) {
         const __m256i a = loadu8(from + i);
-        for (int r = 0; r < Rows; ++r)
-            store8(rows[r] + i, a);
+        store8(r0 + i, a);
+        store8(r1 + i, a);
+        store8(r2 + i, a);
+        store8(r3 + i, a);
     }
     const __m256i tail = loadu8(from + n - 8);
-    for (int r = 0; r < Rows; ++r)
-        storeu8(rows[r] + n - 8, tail);
+    storeu8(r0 + n - 8, tail);
+    storeu8(r1 + n - 8, tail);
+    storeu8(r2 + n - 8, tail);
+    storeu8(r3 + n - 8, tail);
 }
 
 #    undef TINTWAVE_AVX2
@@ -766,56 +787,33 @@ void copyRows(uchar *bits, qsizetype bytesPerLine, int x0, int x1, int y0, int y
         return line(bits, bytesPerLine, y) + x0;
     };
 #if defined(TINTWAVE_VECTOR_STORES)
-    // Four walks down the rows in lockstep, a quarter of the rows apart; the quarter a multiple of
-    // 16 rows, so that the rows of one step lie at the same place within a 64-byte line (16 lines
-    // of whole pixels are a multiple of 64 bytes long).
-    if (!method.streaming && method.set != StoreSet::Portable && rows >= 64
-        && (address(bits) & 3) == 0 && (bytesPerLine & 3) == 0) {
-        const int quarter = rows / 4 / 16 * 16;
-        int start[4];
-        int left[4];
-        for (int k = 0; k < 4; ++k) {
-            start[k] = y0 + k * quarter;
-            left[k] = k < 3 ? quarter : rows - 3 * quarter;
-        }
-        for (;;) {
-            QRgb *targets[4];
-            int active = 0;
-            int steps = rows;
-            for (int k = 0; k < 4; ++k) {
-                if (left[k] > 0) {
-                    targets[active++] = row(start[k]);
-                    steps = std::min(steps, left[k]);
-                }
+    // Four walks down the rows in lockstep, a quarter of the rows apart; the quarter a multiple
+    // of the rows that keep a line's place within 32 bytes (8 lines of whole pixels are a
+    // multiple of 32 bytes long), so that the four rows of a step lie alike. The few rows left
+    // over at the bottom go one by one.
+    if (!method.streaming && method.set != StoreSet::Portable && (address(bits) & 3) == 0
+        && (bytesPerLine & 3) == 0) {
+        int alike = 1;
+        while ((qsizetype(alike) * bytesPerLine) % 32 != 0)
+            alike *= 2;
+        const int quarter = rows / 4 / alike * alike;
+        if (quarter > 0) {
+            const auto four = method.set == StoreSet::Avx2 ? copyFourAvx2 : copyFourSse2;
+            QRgb *r0 = row(y0);
+            QRgb *r1 = row(y0 + quarter);
+            QRgb *r2 = row(y0 + 2 * quarter);
+            QRgb *r3 = row(y0 + 3 * quarter);
+            const auto next = [bytesPerLine](QRgb *&r) {
+                r = reinterpret_cast<QRgb *>(reinterpret_cast<uchar *>(r) + bytesPerLine);
+            };
+            for (int step = 0; step < quarter; ++step) {
+                four(r0, r1, r2, r3, from, count);
+                next(r0);
+                next(r1);
+                next(r2);
+                next(r3);
             }
-            if (active == 0)
-                return;
-            for (int s = 0; s < steps; ++s) {
-                const bool wide = method.set == StoreSet::Avx2;
-                switch (active) {
-                case 4:
-                    (wide ? copyLockstepAvx2<4> : copyLockstepSse2<4>)(targets, from, count);
-                    break;
-                case 3:
-                    (wide ? copyLockstepAvx2<3> : copyLockstepSse2<3>)(targets, from, count);
-                    break;
-                case 2:
-                    (wide ? copyLockstepAvx2<2> : copyLockstepSse2<2>)(targets, from, count);
-                    break;
-                default:
-                    (wide ? copyLockstepAvx2<1> : copyLockstepSse2<1>)(targets, from, count);
-                    break;
-                }
-                for (int t = 0; t < active; ++t)
-                    targets[t] = reinterpret_cast<QRgb *>(reinterpret_cast<uchar *>(targets[t])
-                                                          + bytesPerLine);
-            }
-            for (int k = 0; k < 4; ++k) {
-                if (left[k] > 0) {
-                    start[k] += steps;
-                    left[k] -= steps;
-                }
-            }
+            y0 += 4 * quarter;
         }
     }
 #endif
