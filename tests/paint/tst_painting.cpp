@@ -928,15 +928,18 @@ void TestPainting::bandLineWithEveryStore()
                 const bool good = inside ? o.accepts(p.x(), p.y(), storage[i], before[i])
                                          : storage[i] == before[i];
                 if (!good)
-                    QFAIL(qPrintable(QStringLiteral("%1: target pixel %2, %3 (area pixel %4, %5) "
-                                                    "is %6, was %7")
-                                         .arg(method)
-                                         .arg(x)
-                                         .arg(y)
-                                         .arg(p.x())
-                                         .arg(p.y())
-                                         .arg(storage[i], 8, 16)
-                                         .arg(before[i], 8, 16)));
+                    QFAIL(qPrintable(
+                        QStringLiteral("%1: target pixel %2, %3 (area pixel %4, %5) is %6, was %7, "
+                                       "expected %8")
+                            .arg(method)
+                            .arg(x)
+                            .arg(y)
+                            .arg(p.x())
+                            .arg(p.y())
+                            .arg(storage[i], 8, 16)
+                            .arg(before[i], 8, 16)
+                            .arg(inside ? QString::fromStdString(o.at(p.x(), p.y()).describe())
+                                        : QStringLiteral("no change"))));
             }
         }
     }
