@@ -1,4 +1,5 @@
-// The arithmetic half of the main window's Blend: band table and the boxes that paint the preview.
+// The arithmetic half of the main window's Blend: the halves and the band table (the painter in
+// src/paint puts the bands on the surface), and the same bands as a list of boxes.
 // It keeps the renderer's working data between calls, as the main window's members do; no call's
 // result depends on an earlier call.
 #pragma once
