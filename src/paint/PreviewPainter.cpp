@@ -125,12 +125,12 @@ void PreviewPainter::paintDirect(QImage &image, const detail::BandArea &area,
                               bandPixel(table, run.band));
     } else if (!m_runs.empty()) {
         // One row of the bands' pixels, copied into every row inside the frame.
-        // Each position's colour worked out on its own: at a few pixels a band, that costs less
-        // than going run by run.
         QRgb *const line = m_line.data();
-        const int *const bandAt = m_bandAt.data();
-        for (std::size_t i = 0; i < m_line.size(); ++i)
-            line[i] = bandPixel(table, bandAt[i]);
+        for (const Run &run : m_runs) {
+            const QRgb pixel = bandPixel(table, run.band);
+            for (int x = run.from; x < run.to; ++x)
+                line[x - m_x0] = pixel;
+        }
         for (int y = m_y0; y < m_y1; ++y) {
             QRgb *const row = pixels::line(bits, bytesPerLine, y);
             for (const Run &segment : m_segments)
@@ -167,12 +167,12 @@ void PreviewPainter::paint(QImage &image, double pixelsPerTwip, const detail::Ba
         paintDirect(image, area, table);
         return;
     }
-    // Another format: painted on a 32-bit copy, frame and all.
+    // Another format: painted on a 32-bit copy, frame and all, which then replaces the image.
     QImage copy = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     m_frameKept = false;
     paintDirect(copy, area, table);
     image = copy.convertToFormat(image.format());
-    m_frameKept = false;
+    m_frameKept = false; // kept in the copy, not in the image as converted
 }
 
 } // namespace tintwave
