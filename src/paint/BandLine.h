@@ -60,6 +60,13 @@ public:
             for (int p = from + 2; p < to; ++p)
                 m_pixels[p] = pixel;
         }
+        // The same for a stretch of at most one position (a band finer than a pixel).
+        void paintAtMostOne(int from, int to, QRgb pixel) const
+        {
+            const int spare = m_spare;
+            const int first = from < to ? from : spare;
+            m_pixels[first] = pixel;
+        }
 
     private:
         friend class BandLine;

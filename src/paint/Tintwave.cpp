@@ -147,13 +147,21 @@ void buildLine(BandLine &line, std::vector<QRgb> &scratch, QSize deviceSize, qre
     // pixels it stores could otherwise be read back as any of the integers it refers to, and
     // those would be loaded again for every band.
     const BandLine::Brush brush = line.brush();
-    const auto paintBand = [brush, bandPixels](int first, int last, long long band) {
-        brush.paint(std::min(first, last), std::max(first, last), bandPixels[band]);
-    };
     detail::forEachBandPass(
         a, orientation, effect,
-        [paintBand, scale, length](long long first, long long last, long long band,
-                                   long long bandStep, double origin, double size) {
+        [brush, bandPixels, scale, length](long long first, long long last, long long band,
+                                           long long bandStep, double origin, double size) {
+            // A band less than a pixel wide (in exact arithmetic; the margin covers the rounding of
+            // its two edges) covers at most one pixel: one store for it.
+            const bool fine = size * scale < 0.999;
+            const auto paintBand = [brush, bandPixels, fine](int from, int to, long long k) {
+                const int lo = std::min(from, to);
+                const int hi = std::max(from, to);
+                if (fine)
+                    brush.paintAtMostOne(lo, hi, bandPixels[k]);
+                else
+                    brush.paint(lo, hi, bandPixels[k]);
+            };
             long long k = first;
 #if defined(__SSE2__)
             const __m128d origins = _mm_set1_pd(origin);
