@@ -42,8 +42,9 @@ const char *storeSetName(StoreSet set);
 // processor's caches, then the C library's), 32 MiB when neither says.
 std::size_t lastLevelCacheBytes();
 // Writes of at least this many bytes stream: half the last-level cache. The cache is shared
-// with the other cores, and on these machines ordinary stores already ran at memory speed for
-// images of 16 MiB with a 32 MiB cache (12.6 MiB still ran from the cache).
+// with the other cores: on these machines, with a cache of 32 MiB, ordinary stores into an image
+// of 16 MiB already ran at memory speed and streaming ones slightly faster, while at 12 MiB the
+// image still stayed in the cache and streaming ran 1.2 to 1.5 times slower.
 std::size_t streamingThreshold();
 // The method for a write of `bytes`: the fastest set, streaming from `threshold` bytes up.
 StoreMethod storeMethodFor(std::size_t bytes, std::size_t threshold = streamingThreshold());

@@ -148,8 +148,7 @@ void TestPixelStores::streamingFromTheThreshold()
         QCOMPARE(at.streaming, canStream);
         QCOMPARE(above.streaming, canStream);
     }
-    // The machine's own threshold: an image of 1920 x 1080 pixels (8.3 MB) stays in a cache of
-    // 32 MiB, one of 3840 x 2160 (33 MB) does not.
+    // The machine's own threshold, the one the painters' writes use.
     QCOMPARE(storeMethodFor(streamingThreshold() - 1).streaming, false);
     QCOMPARE(storeMethodFor(streamingThreshold()).streaming, canStream);
 }
