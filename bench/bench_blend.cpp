@@ -1,6 +1,7 @@
 // Cost of the main window's Blend on the real window, against one solid fill of the preview
-// rectangle on the same retained surface image, alone and with the repaint each causes; and one
-// digit typed into a channel box, from the key to the repainted frame.
+// rectangle on the same retained surface image, alone and with the repaint each causes, with the
+// parts of a call timed on their own; and one digit typed into a channel box, from the key to the
+// repainted frame.
 //
 //   bench_blend [--runs R] [--reps K]
 //
@@ -31,6 +32,7 @@
 #include "ChannelEdit.h"
 #include "FrmBlend.h"
 #include "PreviewGeometry.h"
+#include "PreviewPainter.h"
 #include "RetainedSurface.h"
 #include "ShapeWidget.h"
 #include "Twips.h"
@@ -127,8 +129,7 @@ int main(int argc, char **argv)
     {
         double fillRect = 0, rawFill = 0, blend = 0, blendRatio = 0, rawRatio = 0;
         double fillRepaint = 0, blendRepaint = 0, repaintRatio = 0;
-        double render = 0, boxes = 0, frame = 0;
-        std::size_t boxCount = 0;
+        double build = 0, bands = 0, frame = 0;
     };
     std::vector<Row> rows;
 
@@ -139,16 +140,25 @@ int main(int argc, char **argv)
         for (int box = 0; box < 2; ++box)
             for (int ch = 0; ch < 3; ++ch)
                 channels[box * 3 + ch] = window.scrollBar(box, ch)->value();
-        PreviewRenderer renderer; // a separate one: the window's own stays as Blend left it
-        const BoxList boxes = renderer.render(geometry, channels, c.orientation, c.effect);
+        // The parts of a call on their own: a separate renderer and painter on copies of the
+        // surface image, so that the window's own stay as Blend left them. Nothing else writes
+        // into `parts`, so its painter keeps its frame, as the window's does between two calls
+        // of Blend; the frame is timed on its own image.
+        PreviewRenderer renderer;
+        for (int i = 0; i < 6; ++i)
+            renderer.setChannel(i / 3, i % 3, channels[std::size_t(i)]);
+        const detail::BandArea area = renderer.build(geometry, c.orientation);
+        PreviewPainter painter;
+        QImage parts = image.copy();
+        QImage frameImage = image.copy();
 
-        Series fillRect, rawFill, blend, fillRepaint, blendRepaint, render, fill, frame;
+        Series fillRect, rawFill, blend, fillRepaint, blendRepaint, build, bands, frame;
         for (int warm = 0; warm < 3; ++warm) {
             window.blend();
             QCoreApplication::processEvents();
         }
         // The methods of one run, taken in a shuffled order each run.
-        enum { Base, Raw, Blend, BaseRepaint, BlendRepaint, Render, Fill, Frame, Count };
+        enum { Base, Raw, Blend, BaseRepaint, BlendRepaint, Build, Bands, Frame, Count };
         const std::function<void()> work[Count] = {
             [&] {
                 QPainter painter(&image);
@@ -174,14 +184,16 @@ int main(int argc, char **argv)
                 shown();
             },
             [&] {
-                const BoxList list = renderer.render(geometry, channels, c.orientation, c.effect);
-                if (list.size() != boxes.size())
+                if (renderer.build(geometry, c.orientation).C != area.C)
                     std::abort();
             },
-            [&] { fillBoxes(image, boxes, s); },
             [&] {
-                drawFrame(image, geometry.PreviewLeft, geometry.PreviewTop, geometry.PreviewRight,
-                          geometry.PreviewBottom, 3, rgb(0, 0, 0), s);
+                painter.paint(parts, s, area, renderer.bands, c.orientation, c.effect, 3,
+                              rgb(0, 0, 0));
+            },
+            [&] {
+                drawFrame(frameImage, geometry.PreviewLeft, geometry.PreviewTop,
+                          geometry.PreviewRight, geometry.PreviewBottom, 3, rgb(0, 0, 0), s);
             },
         };
         std::array<int, Count> order {};
@@ -201,8 +213,8 @@ int main(int argc, char **argv)
             fillRepaint.seconds.push_back(t[BaseRepaint]);
             blendRepaint.seconds.push_back(t[BlendRepaint]);
             blendRepaint.ratios.push_back(t[BlendRepaint] / t[BaseRepaint]);
-            render.seconds.push_back(t[Render]);
-            fill.seconds.push_back(t[Fill]);
+            build.seconds.push_back(t[Build]);
+            bands.seconds.push_back(t[Bands]);
             frame.seconds.push_back(t[Frame]);
         }
         // Leave the window showing a real blend of this case.
@@ -218,10 +230,9 @@ int main(int argc, char **argv)
         row.fillRepaint = bench::median(fillRepaint.seconds);
         row.blendRepaint = bench::median(blendRepaint.seconds);
         row.repaintRatio = bench::median(blendRepaint.ratios);
-        row.render = bench::median(render.seconds);
-        row.boxes = bench::median(fill.seconds);
+        row.build = bench::median(build.seconds);
+        row.bands = bench::median(bands.seconds);
         row.frame = bench::median(frame.seconds);
-        row.boxCount = boxes.size();
         rows.push_back(row);
     }
 
@@ -245,17 +256,20 @@ int main(int argc, char **argv)
     }
 
     std::printf("\nWhere a Blend call goes (microseconds, each part timed on its own):\n");
-    std::printf("%-20s %6s %10s %10s %10s %12s\n", "case", "boxes", "band table", "fillBoxes",
-                "frame", "rest");
+    std::printf("%-20s %10s %10s %10s %12s\n", "case", "band table", "bands", "frame", "rest");
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const Row &r = rows[i];
-        const double rest = r.blend - r.render - r.boxes - r.frame;
-        std::printf("%-20s %6zu %10s %10s %10s %12s\n", Cases[i].name, r.boxCount,
-                    bench::microseconds(r.render).c_str(), bench::microseconds(r.boxes).c_str(),
+        const double rest = r.blend - r.build - r.bands;
+        std::printf("%-20s %10s %10s %10s %12s\n", Cases[i].name,
+                    bench::microseconds(r.build).c_str(), bench::microseconds(r.bands).c_str(),
                     bench::microseconds(r.frame).c_str(), bench::microseconds(rest).c_str());
     }
-    std::printf("(band table: PreviewRenderer::render building the box list; rest: swatches, six "
-                "text writes, accessible names, update requests)\n\n");
+    std::printf("(band table: PreviewRenderer::build, the halves and the band table; bands: "
+                "PreviewPainter::paint with its frame kept, the bands written as one line of "
+                "pixels; frame: drawFrame alone, which Blend repeats only after something else "
+                "wrote into the surface image, here once a batch after the baseline's fills; "
+                "rest: Blend less the two, that is swatches, six text writes, accessible names, "
+                "update requests)\n\n");
 
     const std::string platform = qPrintable(QGuiApplication::platformName());
     for (std::size_t i = 0; i < rows.size(); ++i)

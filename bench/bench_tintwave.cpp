@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "BenchSupport.h"
+#include "PixelStores.h"
 #include "Tintwave.h"
 
 using namespace tintwave;
@@ -144,9 +145,11 @@ void runSize(int width, int height, QImage::Format format, int runs)
             formBlendLine(image.size(), 1.0, PixelsPerTwip, channels, c.orientation, c.effect));
     for (std::size_t i = 0; i < std::size(Cases); ++i) {
         const Case c = Cases[i];
+        // Into a line kept between calls, as the routine keeps its own.
         add(std::string("  its line alone, ") + c.name, [&image, &channels, c] {
-            const BandLine line = formBlendLine(image.size(), 1.0, PixelsPerTwip, channels,
-                                                c.orientation, c.effect);
+            static BandLine line;
+            formBlendLine(line, image.size(), 1.0, PixelsPerTwip, channels, c.orientation,
+                          c.effect);
             if (line.isNull())
                 std::abort();
         });
@@ -225,7 +228,13 @@ int main(int argc, char **argv)
     const int runs = bench::intOption(argc, argv, "--runs", 41);
     // QPainter on a QImage needs no application, but the gradient machinery is happier with one.
     QGuiApplication app(argc, argv);
-    std::printf("Tintwave into a whole window image (pixelsPerTwip 1/15, dpr 1)\n\n");
+    std::printf("Tintwave into a whole window image (pixelsPerTwip 1/15, dpr 1)\n");
+    // The stores the routine's writes use on this machine.
+    std::printf("stores: %s; streaming past the caches from %.1f MiB (last-level cache %.1f "
+                "MiB)\n\n",
+                pixels::storeSetName(pixels::fastestStoreSet()),
+                double(pixels::streamingThreshold()) / (1 << 20),
+                double(pixels::lastLevelCacheBytes()) / (1 << 20));
     for (const QImage::Format format :
          {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied}) {
         if (bench::flag(argc, argv, "--small")) {

@@ -4,6 +4,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 
+#include <charconv>
+
 #include "BlendSettings.h"
 #include "ChannelEdit.h"
 #include "ColourWell.h"
@@ -21,10 +23,33 @@ namespace {
 const char *const BoxNames[2] = {"Top", "Bottom"};
 const char *const ChannelNames[3] = {"red", "green", "blue"};
 
-void setName(QWidget *widget, const QString &text)
+// A name put together in one buffer on the stack: a name is short, and built this way it costs
+// no string at all when the widget has it already, and one string otherwise.
+class Name
 {
-    if (widget->accessibleName() != text)
-        widget->setAccessibleName(text);
+public:
+    Name &operator<<(const char *text)
+    {
+        while (*text && m_size < int(sizeof m_text))
+            m_text[m_size++] = *text++;
+        return *this;
+    }
+    Name &operator<<(int value)
+    {
+        m_size = int(std::to_chars(m_text + m_size, m_text + sizeof m_text, value).ptr - m_text);
+        return *this;
+    }
+    QLatin1String text() const { return QLatin1String(m_text, m_size); }
+
+private:
+    char m_text[160];
+    int m_size = 0;
+};
+
+void setName(QWidget *widget, const Name &name)
+{
+    if (widget->accessibleName() != name.text())
+        widget->setAccessibleName(QString(name.text()));
 }
 
 } // namespace
@@ -79,40 +104,28 @@ void AccessibleNames::update(const MainWindowControls &controls, int selectedBox
     m_set = true;
 
     for (int box = 0; box < 2; ++box) {
-        const QString boxName = QString::fromLatin1(BoxNames[box]);
         for (int c = 0; c < 3; ++c) {
             if (!changed(box * 3 + c))
                 continue;
             setName(controls.boxes[box].channels[c].swatch,
-                    QStringLiteral("%1 %2 swatch: %3")
-                        .arg(boxName, QString::fromLatin1(ChannelNames[c]))
-                        .arg(shown[box * 3 + c]));
+                    Name() << BoxNames[box] << " " << ChannelNames[c]
+                           << " swatch: " << shown[box * 3 + c]);
         }
         if (changed(box * 3) || changed(box * 3 + 1) || changed(box * 3 + 2) || changed(8))
             setName(controls.boxes[box].mix,
-                    QStringLiteral("%1 colour: red %2, green %3, blue %4%5")
-                        .arg(boxName)
-                        .arg(shown[box * 3])
-                        .arg(shown[box * 3 + 1])
-                        .arg(shown[box * 3 + 2])
-                        .arg(selectedBox == box ? QStringLiteral(", selected") : QString()));
+                    Name() << BoxNames[box] << " colour: red " << shown[box * 3] << ", green "
+                           << shown[box * 3 + 1] << ", blue " << shown[box * 3 + 2]
+                           << (selectedBox == box ? ", selected" : ""));
     }
     bool blendChanged = false;
     for (int i = 0; i < 8; ++i)
         blendChanged = blendChanged || changed(i);
     if (blendChanged)
         setName(controls.previewFrame,
-                QStringLiteral("Preview: %1 %2 blend from red %3, green %4, blue %5 to red %6, "
-                               "green %7, blue %8")
-                    .arg(orientation == Horizontal ? QStringLiteral("horizontal")
-                                                   : QStringLiteral("vertical"),
-                         effect == Mirrored ? QStringLiteral("mirrored") : QStringLiteral("linear"))
-                    .arg(shown[0])
-                    .arg(shown[1])
-                    .arg(shown[2])
-                    .arg(shown[3])
-                    .arg(shown[4])
-                    .arg(shown[5]));
+                Name() << "Preview: " << (orientation == Horizontal ? "horizontal" : "vertical")
+                       << " " << (effect == Mirrored ? "mirrored" : "linear") << " blend from red "
+                       << shown[0] << ", green " << shown[1] << ", blue " << shown[2] << " to red "
+                       << shown[3] << ", green " << shown[4] << ", blue " << shown[5]);
 }
 
 } // namespace tintwave

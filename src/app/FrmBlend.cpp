@@ -12,13 +12,12 @@
 #include <QTimer>
 #include <QWindow>
 
-#include <algorithm>
+#include <charconv>
 
 #include "AccessibleNames.h"
 #include "AppFont.h"
 #include "AppIcon.h"
 #include "BlendSettings.h"
-#include "BoxPainter.h"
 #include "ChannelEdit.h"
 #include "ChannelEditor.h"
 #include "ChannelText.h"
@@ -237,7 +236,7 @@ void FrmBlend::blend()
             channel.swatch->setFillColor(channelSwatchColour(c, value));
             // Until its blue is copied, the mixed swatch shows the channels of the last call.
             mixSwatch(box)->setFillColor(toQColor(m_renderer.boxColour(box)));
-            writeText(channel.text, QString::number(value));
+            writeText(channel.text, value);
         }
     }
     paintPreview();
@@ -247,32 +246,28 @@ void FrmBlend::blend()
 
 void FrmBlend::paintPreview()
 {
-    BoxList boxes = m_renderer.render(m_preview, m_orientation, m_effect);
-    const PreviewGeometry &g = m_preview;
-    // The last band of a linear blend reaches one band beyond the preview: keep it inside, so
-    // that nothing stays behind outside the frame when the blend changes.
-    for (FilledBox &b : boxes) {
-        b.x0 = std::clamp(b.x0, g.PreviewLeft, g.PreviewRight);
-        b.x1 = std::clamp(b.x1, g.PreviewLeft, g.PreviewRight);
-        b.y0 = std::clamp(b.y0, g.PreviewTop, g.PreviewBottom);
-        b.y1 = std::clamp(b.y1, g.PreviewTop, g.PreviewBottom);
-    }
-    QImage &image = m_ui.surface->image();
-    const double s = m_ui.surface->pixelsPerTwip();
-    fillBoxes(image, boxes, s);
-    drawFrame(image, g.PreviewLeft, g.PreviewTop, g.PreviewRight, g.PreviewBottom, 3, rgb(0, 0, 0),
-              s);
+    const detail::BandArea area = m_renderer.build(m_preview, m_orientation);
+    // The bands stay inside the preview: the last band of a linear blend, which reaches one band
+    // beyond it, is cut at the frame, so that nothing stays behind outside the frame when the
+    // blend changes.
+    m_previewPainter.paint(m_ui.surface->image(), m_ui.surface->pixelsPerTwip(), area,
+                           m_renderer.bands, m_orientation, m_effect, 3, rgb(0, 0, 0));
     // Only the device pixels of the preview, frame included, are shown anew.
+    const PreviewGeometry &g = m_preview;
     m_ui.surface->updateTwips(
         QRectF(QPointF(g.PreviewLeft, g.PreviewTop), QPointF(g.PreviewRight, g.PreviewBottom)));
 }
 
-void FrmBlend::writeText(QLineEdit *edit, const QString &text)
+void FrmBlend::writeText(QLineEdit *edit, int value)
 {
+    // The digits are compared where they stand: a box that shows them already costs no string.
+    char digits[16];
+    const char *const end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    const QLatin1String text(digits, qsizetype(end - digits));
     // An equal text raises nothing: leave the caret where the user has it.
     if (edit->text() == text)
         return;
-    edit->setText(text);
+    edit->setText(QString(text));
     // The box being typed in shows its new digits selected, so the next keystroke replaces them.
     if (edit->hasFocus())
         selectWholeText(edit);
@@ -416,7 +411,7 @@ void FrmBlend::applyWell(int k)
         for (int c = 0; c < 3; ++c)
             scrollBar(b, c)->setValue(applied[c]);
         for (int c = 0; c < 3; ++c)
-            writeText(textBox(b, c), QString::number(scrollBar(b, c)->value()));
+            writeText(textBox(b, c), scrollBar(b, c)->value());
     }
     blend();
 }
@@ -431,7 +426,7 @@ void FrmBlend::applyFavorite(int index)
         // Through the text boxes, as if typed; a box that shows the value already keeps its
         // caret and selection.
         for (int i = 0; i < 6; ++i)
-            writeText(textBox(i / 3, i % 3), QString::number(favorite.channels[i]));
+            writeText(textBox(i / 3, i % 3), favorite.channels[i]);
         // Selecting a button clicks it: its handling stores the same setting again, and its
         // blend() returns at once under the hold.
         m_orientation = favorite.orientation;

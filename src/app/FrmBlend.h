@@ -46,6 +46,7 @@
 #include "AccessibleNames.h"
 #include "MainWindowLayout.h"
 #include "PreviewGeometry.h"
+#include "PreviewPainter.h"
 #include "PreviewRenderer.h"
 #include "RandomColours.h"
 #include "SecondaryWindows.h"
@@ -219,7 +220,8 @@ private:
     // Rnum(k). Does not repaint and does not change LastScrollBox.
     void selectBox(int k);
     void selectWholeText(QLineEdit *edit);
-    void writeText(QLineEdit *edit, const QString &text);
+    // Sets the box's text to the value's decimal digits, unless it shows them already.
+    void writeText(QLineEdit *edit, int value);
     void showHelp(const MessageText &message);
     FormBlendArgs formBlendFromTexts(bool fromOptionButtons) const;
 
@@ -244,6 +246,7 @@ private:
     bool m_activated = false;
     PreviewGeometry m_preview; // set by measurePreview
     PreviewRenderer m_renderer;
+    PreviewPainter m_previewPainter; // puts the renderer's bands and the frame on the surface
     QString m_copiedCaption;
     AccessibleNames m_accessibleNames;
 

@@ -168,9 +168,10 @@ void RetainedSurface::writeInside(uchar *target, qsizetype bytesPerLine, const Q
     if (r.isEmpty())
         return;
     const qsizetype rowBytes = qsizetype(r.width()) * qsizetype(sizeof(QRgb));
+    uchar *const imageBits = const_cast<uchar *>(m_image.constBits());
+    const qsizetype imageBytesPerLine = m_image.bytesPerLine();
     const auto imageRow = [&](int y) {
-        return pixels::line(const_cast<uchar *>(m_image.constBits()), m_image.bytesPerLine(), y)
-            + r.left();
+        return pixels::line(imageBits, imageBytesPerLine, y) + r.left();
     };
     const auto targetRow = [&](int y) {
         return pixels::line(target, bytesPerLine, y - r.top());

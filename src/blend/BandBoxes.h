@@ -21,6 +21,30 @@ struct BandArea
     int HM = 0;
 };
 
+// The bands of one of the four cases (below) as passes of evenly spaced bands:
+// visitPass(first, last, band, bandStep, origin, size) for bands k = first .. last, in that order,
+// band k running from origin + k * size (computed as origin + int(k) * size) to that plus size
+// along the blend's direction and carrying band colour band + (k - first) * bandStep. A pass with
+// last < first has no bands.
+template<typename VisitPass>
+void forEachBandPass(const BandArea &a, int orientation, int effect, VisitPass visitPass)
+{
+    // Counts are 64-bit so that a count of INT_MAX cannot overflow them.
+    const long long M = a.M;
+    const long long C = a.C;
+    if (effect == 1 && orientation == -1) {
+        visitPass(1LL, (long long)a.HM, 2LL, 2LL, a.T, a.h);
+        visitPass((long long)a.HM, M - 2, M, -2LL, a.T, a.h);
+    } else if (effect == 1 && orientation == 1) {
+        visitPass(1LL, (long long)a.HC, 2LL, 2LL, a.L, a.w);
+        visitPass((long long)a.HC, C - 2, C, -2LL, a.L, a.w);
+    } else if (orientation == -1) {
+        visitPass(1LL, M, 1LL, 1LL, a.T, a.h);
+    } else {
+        visitPass(1LL, C, 1LL, 1LL, a.L, a.w);
+    }
+}
+
 // Visits the bands of one of four cases, tested in this order: mirrored vertical, mirrored
 // horizontal, vertical (linear), anything else (linear horizontal), in painting order. Rows and
 // columns start one band in from the top or left edge; the mirrored cases paint the fold twice,
@@ -30,33 +54,14 @@ struct BandArea
 template<typename Visit>
 void forEachBand(const BandArea &a, int orientation, int effect, Visit visit)
 {
-    const auto row = [&](long long k, long long band) {
-        const double top = a.T + int(k) * a.h;
-        visit(top, top + a.h, int(band));
-    };
-    const auto column = [&](long long k, long long band) {
-        const double left = a.L + int(k) * a.w;
-        visit(left, left + a.w, int(band));
-    };
-
-    // Loop counters are 64-bit so that a count of INT_MAX cannot overflow them.
-    if (effect == 1 && orientation == -1) {
-        for (long long k = 1; k <= a.HM; ++k)
-            row(k, 2 * k);
-        for (long long k = a.HM; k <= a.M - 2LL; ++k)
-            row(k, a.M - 2 * (k - a.HM));
-    } else if (effect == 1 && orientation == 1) {
-        for (long long k = 1; k <= a.HC; ++k)
-            column(k, 2 * k);
-        for (long long k = a.HC; k <= a.C - 2LL; ++k)
-            column(k, a.C - 2 * (k - a.HC));
-    } else if (orientation == -1) {
-        for (long long k = 1; k <= a.M; ++k)
-            row(k, k);
-    } else {
-        for (long long k = 1; k <= a.C; ++k)
-            column(k, k);
-    }
+    forEachBandPass(a, orientation, effect,
+                    [&](long long first, long long last, long long band, long long bandStep,
+                        double origin, double size) {
+                        for (long long k = first; k <= last; ++k, band += bandStep) {
+                            const double from = origin + int(k) * size;
+                            visit(from, from + size, int(band));
+                        }
+                    });
 }
 
 // Appends the bands of forEachBand as boxes, in painting order: rows when the orientation is -1,

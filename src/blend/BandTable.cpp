@@ -13,11 +13,6 @@ int channelOf(double value)
     return std::clamp(roundHalfEven(value), 0, 255);
 }
 
-double stepOf(const std::array<double, 3> &entries, int n)
-{
-    return entries[0] != entries[1] ? (entries[1] - entries[0]) / n : 0.0;
-}
-
 } // namespace
 
 template<std::size_t Size> ColourValue BandTable<Size>::colour(int k) const
@@ -30,20 +25,11 @@ template<std::size_t Size> ColourValue BandTable<Size>::colour(int k) const
 template<std::size_t Size> void buildBandTable(BoxValues &box, BandTable<Size> &table, int n)
 {
     n = std::clamp(n, 1, BandTable<Size>::capacity);
-    box.BoxRed[2] = stepOf(box.BoxRed, n);
-    box.BoxGreen[2] = stepOf(box.BoxGreen, n);
-    box.BoxBlue[2] = stepOf(box.BoxBlue, n);
-
-    table.BandRed[1] = box.BoxRed[0];
-    table.BandGreen[1] = box.BoxGreen[0];
-    table.BandBlue[1] = box.BoxBlue[0];
-    // Repeated addition, as the bands have always been built; the last band stays one step short
-    // of the bottom colour.
-    for (std::size_t k = 2; k <= std::size_t(n); ++k) {
-        table.BandRed[k] = std::max(table.BandRed[k - 1] + box.BoxRed[2], 0.0);
-        table.BandGreen[k] = std::max(table.BandGreen[k - 1] + box.BoxGreen[2], 0.0);
-        table.BandBlue[k] = std::max(table.BandBlue[k - 1] + box.BoxBlue[2], 0.0);
-    }
+    forEachBandValue(box, n, [&table](int k, double red, double green, double blue) {
+        table.BandRed[std::size_t(k)] = red;
+        table.BandGreen[std::size_t(k)] = green;
+        table.BandBlue[std::size_t(k)] = blue;
+    });
 }
 
 template struct BandTable<301>;

@@ -21,16 +21,11 @@ int bandCount(double span, bool &capped)
 
 } // namespace
 
-FormBlendPlan planFormBlend(double width, double height, const double (&channels)[6],
-                            int orientation, int effect)
+detail::BandArea formBlendArea(double width, double height)
 {
-    FormBlendPlan plan;
-    plan.orientation = orientation = orientation == 1 ? 1 : -1;
-    plan.effect = effect = effect == 1 ? 1 : -1;
-
     bool columnsCapped = false;
     bool rowsCapped = false;
-    detail::BandArea &a = plan.area;
+    detail::BandArea a;
     a.C = bandCount(width, columnsCapped);
     a.M = bandCount(height, rowsCapped);
     a.L = 0;
@@ -43,11 +38,26 @@ FormBlendPlan planFormBlend(double width, double height, const double (&channels
     a.w = (a.R - a.L) / a.C;
     a.HC = a.C / 2;
     a.HM = a.M / 2;
+    return a;
+}
 
+BoxValues formBlendBoxValues(const double (&channels)[6])
+{
     BoxValues box;
     for (int i = 0; i < 6; ++i)
         box.channel(i % 3)[i / 3] = channels[i];
-    buildBandTable(box, plan.table, orientation == 1 ? a.C : a.M);
+    return box;
+}
+
+FormBlendPlan planFormBlend(double width, double height, const double (&channels)[6],
+                            int orientation, int effect)
+{
+    FormBlendPlan plan;
+    plan.orientation = orientation = orientation == 1 ? 1 : -1;
+    plan.effect = effect == 1 ? 1 : -1;
+    plan.area = formBlendArea(width, height);
+    BoxValues box = formBlendBoxValues(channels);
+    buildBandTable(box, plan.table, orientation == 1 ? plan.area.C : plan.area.M);
     return plan;
 }
 

@@ -54,4 +54,11 @@ struct FormBlendPlan
 FormBlendPlan planFormBlend(double width, double height, const double (&channels)[6],
                             int orientation, int effect);
 
+// The area, band counts and sizes of planFormBlend alone, without the band table.
+detail::BandArea formBlendArea(double width, double height);
+
+// The box values planFormBlend builds its table from: entry 0 the top channel, entry 1 the
+// bottom one (the steps are filled in by buildBandTable or forEachBandValue).
+BoxValues formBlendBoxValues(const double (&channels)[6]);
+
 } // namespace tintwave

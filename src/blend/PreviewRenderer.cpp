@@ -1,7 +1,5 @@
 #include "PreviewRenderer.h"
 
-#include "BandBoxes.h"
-
 namespace tintwave {
 
 void PreviewRenderer::setChannel(int colourBox, int channel, int value)
@@ -15,14 +13,18 @@ ColourValue PreviewRenderer::boxColour(int colourBox) const
                int(box.BoxBlue[colourBox]));
 }
 
-BoxList PreviewRenderer::render(const PreviewGeometry &geometry, int orientation, int effect)
+detail::BandArea PreviewRenderer::build(const PreviewGeometry &geometry, int orientation)
 {
     const detail::BandArea area = bandAreaOf(geometry);
     HalfColumns = area.HC;
     HalfRows = area.HM;
-
     buildBandTable(box, bands, orientation == 1 ? area.C : area.M);
+    return area;
+}
 
+BoxList PreviewRenderer::render(const PreviewGeometry &geometry, int orientation, int effect)
+{
+    const detail::BandArea area = build(geometry, orientation);
     BoxList boxes;
     boxes.reserve(std::size_t(orientation == 1 ? area.C : area.M) + 1);
     detail::appendBandBoxes(boxes, area, bands, orientation, effect);

@@ -1,8 +1,10 @@
-// The arithmetic half of the main window's Blend: band table and the boxes that paint the preview.
+// The arithmetic half of the main window's Blend: the halves and the band table (the painter in
+// src/paint puts the bands on the surface), and the same bands as a list of boxes.
 // It keeps the renderer's working data between calls, as the main window's members do; no call's
 // result depends on an earlier call.
 #pragma once
 
+#include "BandBoxes.h"
 #include "BandTable.h"
 #include "FilledBox.h"
 #include "PreviewGeometry.h"
@@ -21,9 +23,13 @@ public:
     // the value of the last one.
     ColourValue boxColour(int colourBox) const;
 
-    // Builds the halves and the band table from the entries as copied, and returns the boxes to
-    // fill, in painting order: rows or columns starting one band in from the edge, the fold
-    // painted twice when mirrored.
+    // Builds the halves and the band table from the entries as copied, for the band count of the
+    // orientation (columns when it is 1, rows otherwise); returns the preview's area as the band
+    // painter reads it. This is all a call of Blend computes before it paints.
+    detail::BandArea build(const PreviewGeometry &geometry, int orientation);
+
+    // Builds as build() does, and returns the boxes to fill, in painting order: rows or columns
+    // starting one band in from the edge, the fold painted twice when mirrored.
     BoxList render(const PreviewGeometry &geometry, int orientation, int effect);
     // The same after copying all six channels: top red, green, blue, bottom red, green, blue.
     BoxList render(const PreviewGeometry &geometry, const std::array<int, 6> &channels,

@@ -7,6 +7,8 @@
 #include <QRgb>
 #include <QSize>
 
+#include "PixelStores.h"
+
 #include <cstddef>
 #include <vector>
 
@@ -36,10 +38,43 @@ public:
     void paint(int from, int to, QRgb pixel)
     {
         from = from < 0 ? 0 : from;
-        to = to > int(m_pixels.size()) ? int(m_pixels.size()) : to;
+        to = to > length() ? length() : to;
         for (int p = from; p < to; ++p)
             m_pixels[std::size_t(p)] = pixel;
     }
+    // Paints positions already within 0 <= from <= to <= length(), without a branch for a stretch
+    // of one or two (a band finer than a pixel or two covers none, one or two): for a painter
+    // of many fine bands. Valid until the line is reset; call finish() after the last one.
+    class Brush
+    {
+    public:
+        void paint(int from, int to, QRgb pixel) const
+        {
+            // Each position chosen in a statement of its own: compilers make a conditional move
+            // of that, where they made a branch of the choice inside the subscript.
+            const int spare = m_spare;
+            const int first = from < to ? from : spare;
+            const int second = from + 1 < to ? from + 1 : spare;
+            m_pixels[first] = pixel;
+            m_pixels[second] = pixel;
+            for (int p = from + 2; p < to; ++p)
+                m_pixels[p] = pixel;
+        }
+        // The same for a stretch of at most one position (a band finer than a pixel).
+        void paintAtMostOne(int from, int to, QRgb pixel) const
+        {
+            const int spare = m_spare;
+            const int first = from < to ? from : spare;
+            m_pixels[first] = pixel;
+        }
+
+    private:
+        friend class BandLine;
+        Brush(QRgb *pixels, int spare) : m_pixels(pixels), m_spare(spare) { }
+        QRgb *m_pixels;
+        int m_spare;
+    };
+    Brush brush() { return Brush(m_pixels.data(), length()); }
     void finish();
 
     bool isNull() const { return m_size.isEmpty(); }
@@ -60,19 +95,26 @@ public:
 
     // Writes the painted pixels of the area's rectangle `r` (area coordinates, within the area)
     // to `target`, which points at the pixel for r.topLeft() in lines `bytesPerLine` apart.
-    // Pixels the bands do not paint are left alone.
+    // Pixels the bands do not paint are left alone. The stores are the machine's fastest for a
+    // write of that size (pixels::storeMethodFor).
     void write(uchar *target, qsizetype bytesPerLine, const QRect &r) const;
+    // The same with the stores given.
+    void write(uchar *target, qsizetype bytesPerLine, const QRect &r,
+               pixels::StoreMethod method) const;
 
 private:
     bool m_rows = true;
     QSize m_size;
     int m_acrossFrom = 0;
     int m_acrossTo = 0;
-    // One a position along the line; 0 (no opaque pixel is 0) where nothing is painted.
+    // One a position along the line; 0 (no opaque pixel is 0) where nothing is painted. One more
+    // at the end, never read: where a Brush stores what lands nowhere.
     std::vector<QRgb> m_pixels;
     std::vector<Run> m_runs;
     // Painted positions back to back: the runs merged whatever their colour.
     std::vector<Run> m_segments;
+    // finish()'s working room for a line of rows: where the pixel changes.
+    std::vector<int> m_changes;
 };
 
 } // namespace tintwave

@@ -33,16 +33,36 @@ inline constexpr double EdgeTolerance = 1e-9;
 // The pixel boundary for a coordinate in device pixels: a box from a to b covers the pixels
 // edge(a) <= x < edge(b), which are the pixels whose centre x + 0.5 lies in (a, b]; a centre
 // exactly on b is covered, one exactly on a is not. NaN counts as 0; the result is clipped to
-// 0..limit.
+// 0..limit (limit, a size, is at least 0).
 inline int deviceEdge(double v, int limit)
 {
     const double shifted = v + (0.5 + EdgeTolerance);
+#if defined(__SSE2__)
+    // Without branches (the painters map a band edge or two per band): maxsd gives its second
+    // operand, 0, for NaN; below 1 truncates to 0, and the clipped value is whole or positive, so
+    // truncation is floor.
+    const __m128d kept
+        = _mm_min_sd(_mm_max_sd(_mm_set_sd(shifted), _mm_setzero_pd()), _mm_set_sd(double(limit)));
+    return _mm_cvttsd_si32(kept);
+#else
     if (!(shifted >= 1))
         return 0;
     if (shifted >= double(limit))
         return limit;
     return int(shifted); // positive: truncation is floor
+#endif
 }
+
+#if defined(__SSE2__)
+// deviceEdge of two coordinates at once: the two boundaries in the low two lanes.
+inline __m128i deviceEdges(__m128d v, int limit)
+{
+    const __m128d shifted = _mm_add_pd(v, _mm_set1_pd(0.5 + EdgeTolerance));
+    const __m128d kept
+        = _mm_min_pd(_mm_max_pd(shifted, _mm_setzero_pd()), _mm_set1_pd(double(limit)));
+    return _mm_cvttpd_epi32(kept);
+}
+#endif
 
 // The same boundary unclipped, for a frame whose strips are measured from its outer edges.
 inline long long deviceEdgeUnclipped(double v)

@@ -9,7 +9,7 @@
 #endif
 
 #include <algorithm>
-#include <limits>
+#include <cstdint>
 #include <vector>
 
 namespace tintwave {
@@ -21,73 +21,50 @@ namespace {
 // program never leaves (to nearest, halves to even). Below 0 (or NaN) gives 0, 255 and above 255.
 int channelOf(double value)
 {
+#if defined(__SSE2__)
+    // Without branches: maxsd gives its second operand, 0, for NaN.
+    const __m128d kept
+        = _mm_min_sd(_mm_max_sd(_mm_set_sd(value), _mm_setzero_pd()), _mm_set_sd(255.0));
+    return _mm_cvtsd_si32(kept);
+#else
     if (value >= 255)
         return 255;
     if (!(value > 0))
         return 0;
-#if defined(__SSE2__)
-    return _mm_cvtsd_si32(_mm_set_sd(value));
-#else
     // Adding and taking away 1.5 * 2^52 rounds a double below 2^51 to a whole number, halves to
     // even, in the default rounding mode.
     return int((value + 6755399441055744.0) - 6755399441055744.0);
 #endif
 }
 
-// The pixels of bands 1 to n, worked out once: band k is entry k.
-void bandPixels(const FormBandTable &table, int n, std::vector<QRgb> &pixels)
+// The opaque pixel of a band's three values.
+QRgb bandPixel(double red, double green, double blue)
 {
-    pixels.resize(std::size_t(n) + 2);
-    pixels[0] = 0;
-    int k = 1;
-#if defined(__SSE2__)
-    // Two bands at a time: each channel kept within 0..255 (NaN becomes 0), then converted,
-    // which rounds halves to even in the current rounding mode, as channelOf does.
-    const __m128d zero = _mm_setzero_pd();
-    const __m128d top = _mm_set1_pd(255.0);
-    const auto channels = [&](const double *values) {
-        const __m128d v = _mm_min_pd(_mm_max_pd(_mm_loadu_pd(values), zero), top);
-        return _mm_cvtpd_epi32(v);
-    };
-    for (; k + 1 <= n; k += 2) {
-        const __m128i red = channels(table.BandRed.data() + k);
-        const __m128i green = channels(table.BandGreen.data() + k);
-        const __m128i blue = channels(table.BandBlue.data() + k);
-        const __m128i pixel
-            = _mm_or_si128(_mm_or_si128(_mm_slli_epi32(red, 16), _mm_slli_epi32(green, 8)),
-                           _mm_or_si128(blue, _mm_set1_epi32(int(0xff000000u))));
-        _mm_storel_epi64(reinterpret_cast<__m128i *>(pixels.data() + k), pixel);
-    }
-#endif
-    for (; k <= n; ++k)
-        pixels[std::size_t(k)] = 0xff000000u
-            | (QRgb(channelOf(table.BandRed[std::size_t(k)])) << 16)
-            | (QRgb(channelOf(table.BandGreen[std::size_t(k)])) << 8)
-            | QRgb(channelOf(table.BandBlue[std::size_t(k)]));
+    return 0xff000000u | (QRgb(channelOf(red)) << 16) | (QRgb(channelOf(green)) << 8)
+        | QRgb(channelOf(blue));
 }
 
-// Builds the line into `line`, with `pixels` for the band pixels, both reusing their memory.
-void formBlendLine(BandLine &line, std::vector<QRgb> &pixels, QSize deviceSize,
-                   qreal devicePixelRatio, double pixelsPerTwip, const double (&channels)[6],
-                   int orientation, int effect)
+// Builds the line into `line`, with `scratch` for the bands, both reusing their memory.
+void buildLine(BandLine &line, std::vector<QRgb> &scratch, QSize deviceSize, qreal devicePixelRatio,
+               double pixelsPerTwip, const double (&channels)[6], int orientation, int effect)
 {
     if (deviceSize.isEmpty() || !(pixelsPerTwip > 0) || !(devicePixelRatio > 0)) {
         line = BandLine();
         return;
     }
+    orientation = orientation == 1 ? 1 : -1;
+    effect = effect == 1 ? 1 : -1;
     // Whole device pixels times twips per pixel first, then one division by the ratio: an area of
     // whole twips stays whole (1960 twips at 1.5 is 196 * 15 / 1.5, where 196 / 1.5 / (1 / 15)
     // gives 1959.9999999999998 and one band fewer).
     const double twipsPerPixel = 1.0 / pixelsPerTwip;
     const double width = deviceSize.width() * twipsPerPixel / devicePixelRatio;
     const double height = deviceSize.height() * twipsPerPixel / devicePixelRatio;
-    const FormBlendPlan plan = planFormBlend(width, height, channels, orientation, effect);
-    const detail::BandArea &a = plan.area;
-    const FormBandTable &table = plan.table;
+    const detail::BandArea a = formBlendArea(width, height);
 
     // Twips to device pixels exactly as fillBoxes maps the boxes' corners.
     const double scale = pixelsPerTwip * devicePixelRatio;
-    const bool rows = plan.orientation == -1;
+    const bool rows = orientation == -1;
     const int length = rows ? deviceSize.height() : deviceSize.width();
     const int across = rows ? deviceSize.width() : deviceSize.height();
     const auto edge = [&](double v, int limit) {
@@ -104,33 +81,112 @@ void formBlendLine(BandLine &line, std::vector<QRgb> &pixels, QSize deviceSize,
     int acrossTo = 0;
     span(rows ? a.L : a.T, rows ? a.R : a.B, across, acrossFrom, acrossTo);
     line.reset(rows, deviceSize, acrossFrom, acrossTo);
-    // Bands 1 to n are the ones the cases paint; a stray number reads the nearest end, as the
-    // band table does.
-    const int n = rows ? a.M : a.C;
-    bandPixels(table, n, pixels);
-    const auto bandPixel = [&](int k) {
-        return pixels[std::size_t(std::clamp(k, 1, n))];
-    };
+
+    // The band pixels, band k at entry k. Bands 1 to n are the ones the cases paint (band colours
+    // 2k up to the fold and back, or k).
+    const int n = std::clamp(rows ? a.M : a.C, 1, FormBandLimit);
+    scratch.resize(std::size_t(n) + 1);
+    QRgb *const bandPixels = scratch.data();
+    bandPixels[0] = 0;
+    BoxValues box = formBlendBoxValues(channels);
+    if (box.BoxRed[0] >= 0 && box.BoxGreen[0] >= 0 && box.BoxBlue[0] >= 0) {
+        // The band table's values, by the same repeated addition, each turned into its pixel
+        // at once. A value that falls below 0 becomes 0 in the table and stays 0 (0 plus a
+        // falling step is below 0 again); here it keeps falling instead, which saves the
+        // comparison in the chain of additions (a third of the time of the whole line) and
+        // gives the same pixel: a channel of 0. From a start of 0 or more nothing else differs.
+        setBandSteps(box, n);
+#if defined(__SSE2__)
+        // Red and green side by side in one register, blue in another: each lane's additions
+        // and rounding are those of the scalar code.
+        const __m128d zero = _mm_setzero_pd();
+        const __m128d top = _mm_set1_pd(255.0);
+        const __m128d stepRedGreen = _mm_set_pd(box.BoxGreen[2], box.BoxRed[2]);
+        const __m128d stepBlue = _mm_set_sd(box.BoxBlue[2]);
+        __m128d redGreen = _mm_set_pd(box.BoxGreen[0], box.BoxRed[0]);
+        __m128d blue = _mm_set_sd(box.BoxBlue[0]);
+        for (int k = 1; k <= n; ++k) {
+            // Both kept within 0..255, then converted (halves to even, as channelOf).
+            const __m128i rg = _mm_cvtpd_epi32(_mm_min_pd(_mm_max_pd(redGreen, zero), top));
+            const int b = _mm_cvtsd_si32(_mm_min_sd(_mm_max_sd(blue, zero), top));
+            // rg holds red in bits 0..31 and green in bits 32..63 of its low half.
+            const auto both = std::uint64_t(_mm_cvtsi128_si64(rg));
+            bandPixels[k] = 0xff000000u | QRgb(both << 16) | QRgb(both >> 24) | QRgb(b);
+            redGreen = _mm_add_pd(redGreen, stepRedGreen);
+            blue = _mm_add_sd(blue, stepBlue);
+        }
+#else
+        const double stepRed = box.BoxRed[2];
+        const double stepGreen = box.BoxGreen[2];
+        const double stepBlue = box.BoxBlue[2];
+        double red = box.BoxRed[0];
+        double green = box.BoxGreen[0];
+        double blue = box.BoxBlue[0];
+        bandPixels[1] = bandPixel(red, green, blue);
+        for (int k = 2; k <= n; ++k) {
+            red += stepRed;
+            green += stepGreen;
+            blue += stepBlue;
+            bandPixels[k] = bandPixel(red, green, blue);
+        }
+#endif
+    } else {
+        forEachBandValue(box, n, [bandPixels](int k, double red, double green, double blue) {
+            bandPixels[k] = bandPixel(red, green, blue);
+        });
+    }
+
     int from = 0;
     int to = 0;
     if (!rows) {
         span(a.L, a.L + 2 * a.w, length, from, to);
-        line.paint(from, to, bandPixel(plan.firstBoxBand()));
+        line.paint(from, to, bandPixels[effect == 1 ? 2 : 1]);
     }
-    // Neighbouring bands share an edge: one band's end is usually the next one's start, so the
-    // last mapped edge is kept. A band that covers no pixel needs no colour.
-    double lastEnd = std::numeric_limits<double>::quiet_NaN();
-    int lastEdge = 0;
-    detail::forEachBand(a, plan.orientation, plan.effect, [&](double start, double end, int band) {
-        from = start == lastEnd ? lastEdge : edge(start, length);
-        to = edge(end, length);
-        lastEnd = end;
-        lastEdge = to;
-        if (to < from)
-            std::swap(from, to);
-        if (from < to)
-            line.paint(from, to, bandPixel(band));
-    });
+    // Each band's two edges mapped on their own, as fillBoxes maps a box's corners (both within
+    // 0..length), two bands at a time. Everything the loop reads is captured by value: the
+    // pixels it stores could otherwise be read back as any of the integers it refers to, and
+    // those would be loaded again for every band.
+    const BandLine::Brush brush = line.brush();
+    detail::forEachBandPass(
+        a, orientation, effect,
+        [brush, bandPixels, scale, length](long long first, long long last, long long band,
+                                           long long bandStep, double origin, double size) {
+            // A band less than a pixel wide (in exact arithmetic; the margin covers the rounding of
+            // its two edges) covers at most one pixel: one store for it.
+            const bool fine = size * scale < 0.999;
+            const auto paintBand = [brush, bandPixels, fine](int from, int to, long long k) {
+                const int lo = std::min(from, to);
+                const int hi = std::max(from, to);
+                if (fine)
+                    brush.paintAtMostOne(lo, hi, bandPixels[k]);
+                else
+                    brush.paint(lo, hi, bandPixels[k]);
+            };
+            long long k = first;
+#if defined(__SSE2__)
+            const __m128d origins = _mm_set1_pd(origin);
+            const __m128d sizes = _mm_set1_pd(size);
+            const __m128d scales = _mm_set1_pd(scale);
+            for (; k + 1 <= last; k += 2, band += 2 * bandStep) {
+                // Bands k and k + 1, each as forEachBand computes it.
+                const __m128d ks = _mm_set_pd(double(int(k + 1)), double(int(k)));
+                const __m128d from = _mm_add_pd(origins, _mm_mul_pd(ks, sizes));
+                const __m128d to = _mm_add_pd(from, sizes);
+                const __m128i edges
+                    = _mm_unpacklo_epi64(pixels::deviceEdges(_mm_mul_pd(scales, from), length),
+                                         pixels::deviceEdges(_mm_mul_pd(scales, to), length));
+                const auto froms = std::uint64_t(_mm_cvtsi128_si64(edges));
+                const auto tos = std::uint64_t(_mm_cvtsi128_si64(_mm_unpackhi_epi64(edges, edges)));
+                paintBand(int(std::uint32_t(froms)), int(std::uint32_t(tos)), band);
+                paintBand(int(froms >> 32), int(tos >> 32), band + bandStep);
+            }
+#endif
+            for (; k <= last; ++k, band += bandStep) {
+                const double from = origin + int(k) * size;
+                paintBand(pixels::deviceEdge(scale * from, length),
+                          pixels::deviceEdge(scale * (from + size), length), band);
+            }
+        });
     line.finish();
 }
 
@@ -140,10 +196,17 @@ BandLine formBlendLine(QSize deviceSize, qreal devicePixelRatio, double pixelsPe
                        const double (&channels)[6], int orientation, int effect)
 {
     BandLine line;
-    std::vector<QRgb> pixels;
-    formBlendLine(line, pixels, deviceSize, devicePixelRatio, pixelsPerTwip, channels, orientation,
-                  effect);
+    formBlendLine(line, deviceSize, devicePixelRatio, pixelsPerTwip, channels, orientation, effect);
     return line;
+}
+
+void formBlendLine(BandLine &line, QSize deviceSize, qreal devicePixelRatio, double pixelsPerTwip,
+                   const double (&channels)[6], int orientation, int effect)
+{
+    // The band pixels live on between calls: no allocation for a call.
+    static thread_local std::vector<QRgb> scratch;
+    buildLine(line, scratch, deviceSize, devicePixelRatio, pixelsPerTwip, channels, orientation,
+              effect);
 }
 
 void Tintwave(QImage &form, double pixelsPerTwip, double topRed, double topGreen, double topBlue,
@@ -152,11 +215,10 @@ void Tintwave(QImage &form, double pixelsPerTwip, double topRed, double topGreen
     if (form.isNull() || !(pixelsPerTwip > 0))
         return;
     const double channels[6] = {topRed, topGreen, topBlue, bottomRed, bottomGreen, bottomBlue};
-    // The line and the band pixels live on between calls: no allocation for a call.
+    // The line lives on between calls: no allocation for a call.
     static thread_local BandLine line;
-    static thread_local std::vector<QRgb> pixels;
-    formBlendLine(line, pixels, form.size(), form.devicePixelRatio(), pixelsPerTwip, channels,
-                  orientation, effect);
+    formBlendLine(line, form.size(), form.devicePixelRatio(), pixelsPerTwip, channels, orientation,
+                  effect);
     if (pixels::isDirectFormat(form.format())) {
         line.write(form.bits(), form.bytesPerLine(), form.rect());
         return;

@@ -25,5 +25,9 @@ void Tintwave(QImage &form, double pixelsPerTwip, double topRed, double topGreen
 // channels: top red, green, blue, bottom red, green, blue.
 BandLine formBlendLine(QSize deviceSize, qreal devicePixelRatio, double pixelsPerTwip,
                        const double (&channels)[6], int orientation, int effect);
+// The same line built into `line`, which keeps its memory: no allocation once it has held a line
+// of that length.
+void formBlendLine(BandLine &line, QSize deviceSize, qreal devicePixelRatio, double pixelsPerTwip,
+                   const double (&channels)[6], int orientation, int effect);
 
 } // namespace tintwave

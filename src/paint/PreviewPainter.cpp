@@ -1,0 +1,178 @@
+#include "PreviewPainter.h"
+
+#include "BoxPainter.h"
+#include "PixelRows.h"
+#include "Rounding.h"
+
+#include <algorithm>
+#include <utility>
+
+#if defined(__SSE2__)
+#    include <emmintrin.h>
+#endif
+
+namespace tintwave {
+
+namespace {
+
+// One side of the frame or of a band, as fillBoxes and drawFrame map it: each edge on its own,
+// swapped when given the wrong way round.
+std::pair<long long, long long> edges(double from, double to, double scale)
+{
+    long long a = pixels::deviceEdgeUnclipped(scale * from);
+    long long b = pixels::deviceEdgeUnclipped(scale * to);
+    if (b < a)
+        std::swap(a, b);
+    return {a, b};
+}
+
+int clip(long long v, int limit)
+{
+    return int(std::clamp(v, 0LL, (long long)limit));
+}
+
+// A band value as a channel: to the nearest whole number, a half to the even neighbour, kept
+// within 0..255, as BandTable::colour has it. Inline, since a call of Blend rounds a few hundred.
+int channelOf(double value)
+{
+#if defined(__SSE2__)
+    // Within int's range the conversion instruction rounds as roundHalfEven does: in the current
+    // mode, which the program never leaves (to nearest, halves to even).
+    if (value > -2147483648.0 && value < 2147483647.0)
+        return std::clamp(_mm_cvtsd_si32(_mm_set_sd(value)), 0, 255);
+#endif
+    return std::clamp(roundHalfEven(value), 0, 255);
+}
+
+// Band colour k (1..capacity) as an opaque pixel.
+QRgb bandPixel(const PreviewBandTable &table, int k)
+{
+    const std::size_t i = std::size_t(k);
+    return 0xff000000u | QRgb(channelOf(table.BandRed[i])) << 16
+        | QRgb(channelOf(table.BandGreen[i])) << 8 | QRgb(channelOf(table.BandBlue[i]));
+}
+
+} // namespace
+
+void PreviewPainter::place(const detail::BandArea &area, const Layout &layout)
+{
+    // The product in the order the box painter forms it.
+    const double scale = layout.pixelsPerTwip * layout.dpr;
+    m_rows = layout.orientation == -1;
+
+    // The frame's rectangle and pen as drawFrame has them; the bands may write what lies inside.
+    const auto [left, right] = edges(area.L, area.R, scale);
+    const auto [top, bottom] = edges(area.T, area.B, scale);
+    const long long pen = layout.framePixels <= 0
+        ? 0
+        : std::max(1LL, pixels::deviceEdgeUnclipped(layout.framePixels * layout.dpr));
+    m_x0 = clip(left + pen, layout.width);
+    m_x1 = std::max(m_x0, clip(right - pen, layout.width));
+    m_y0 = clip(top + pen, layout.height);
+    m_y1 = std::max(m_y0, clip(bottom - pen, layout.height));
+
+    m_runs.clear();
+    m_segments.clear();
+    if (m_x0 >= m_x1 || m_y0 >= m_y1)
+        return;
+
+    // The last band over each position along the line, in painting order. A band's far edge
+    // beyond the rectangle is cut at the frame, as the box kept inside the rectangle would be.
+    const int first = m_rows ? m_y0 : m_x0;
+    const int end = m_rows ? m_y1 : m_x1;
+    m_bandAt.assign(std::size_t(end - first), 0);
+    detail::forEachBand(area, layout.orientation, layout.effect,
+                        [&](double from, double to, int band) {
+                            const auto [a, b] = edges(from, to, scale);
+                            const long long p0 = std::max<long long>(a, first);
+                            const long long p1 = std::min<long long>(b, end);
+                            // A stray band number reads the nearest end of the table, as
+                            // BandTable::colour does.
+                            const int k = std::clamp(band, 1, PreviewBandTable::capacity);
+                            for (long long p = p0; p < p1; ++p)
+                                m_bandAt[std::size_t(p - first)] = k;
+                        });
+
+    for (int p = first; p < end;) {
+        const int band = m_bandAt[std::size_t(p - first)];
+        if (band == 0) {
+            ++p;
+            continue;
+        }
+        const int from = p;
+        while (p < end && m_bandAt[std::size_t(p - first)] == band)
+            ++p;
+        m_runs.push_back({from, p, band});
+        if (!m_segments.empty() && m_segments.back().to == from)
+            m_segments.back().to = p;
+        else
+            m_segments.push_back({from, p, 0});
+    }
+    if (!m_rows)
+        m_line.resize(std::size_t(m_x1 - m_x0));
+}
+
+void PreviewPainter::paintDirect(QImage &image, const detail::BandArea &area,
+                                 const PreviewBandTable &table)
+{
+    const bool frameKept = m_frameKept && image.cacheKey() == m_imageKey;
+    uchar *const bits = image.bits();
+    const qsizetype bytesPerLine = image.bytesPerLine();
+    if (m_rows) {
+        // Each run a block of whole rows across the inside of the frame.
+        for (const Run &run : m_runs)
+            pixels::fillBlock(bits, bytesPerLine, image.width(), m_x0, m_x1, run.from, run.to,
+                              bandPixel(table, run.band));
+    } else if (!m_runs.empty()) {
+        // One row of the bands' pixels, copied into every row inside the frame.
+        QRgb *const line = m_line.data();
+        for (const Run &run : m_runs) {
+            const QRgb pixel = bandPixel(table, run.band);
+            for (int x = run.from; x < run.to; ++x)
+                line[x - m_x0] = pixel;
+        }
+        for (int y = m_y0; y < m_y1; ++y) {
+            QRgb *const row = pixels::line(bits, bytesPerLine, y);
+            for (const Run &segment : m_segments)
+                pixels::copy(row + segment.from, line + (segment.from - m_x0),
+                             std::size_t(segment.to - segment.from));
+        }
+    }
+    m_drewFrame = !frameKept;
+    if (m_drewFrame)
+        drawFrame(image, area.L, area.T, area.R, area.B, m_layout.framePixels, m_layout.frameColour,
+                  m_layout.pixelsPerTwip);
+    m_imageKey = image.cacheKey();
+    m_frameKept = true;
+}
+
+void PreviewPainter::paint(QImage &image, double pixelsPerTwip, const detail::BandArea &area,
+                           const PreviewBandTable &table, int orientation, int effect,
+                           int framePixels, ColourValue frameColour)
+{
+    if (image.isNull())
+        return;
+    const Layout layout {area.L,        area.T,         area.R,        area.B,
+                         area.w,        area.h,         area.C,        area.M,
+                         area.HC,       area.HM,        pixelsPerTwip, image.devicePixelRatio(),
+                         image.width(), image.height(), orientation,   effect,
+                         framePixels,   frameColour};
+    if (!m_placed || !(layout == m_layout)) {
+        place(area, layout);
+        m_layout = layout;
+        m_placed = true;
+        m_frameKept = false;
+    }
+    if (pixels::isDirectFormat(image.format())) {
+        paintDirect(image, area, table);
+        return;
+    }
+    // Another format: painted on a 32-bit copy, frame and all, which then replaces the image.
+    QImage copy = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    m_frameKept = false;
+    paintDirect(copy, area, table);
+    image = copy.convertToFormat(image.format());
+    m_frameKept = false; // kept in the copy, not in the image as converted
+}
+
+} // namespace tintwave
