@@ -47,6 +47,27 @@ double median(std::vector<double> v)
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
+// The value below which a fraction q of the values lie (linear between neighbours).
+double quantile(std::vector<double> v, double q)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    const double at = q * double(v.size() - 1);
+    const std::size_t below = std::size_t(at);
+    const std::size_t above = std::min(below + 1, v.size() - 1);
+    return v[below] + (v[above] - v[below]) * (at - double(below));
+}
+
+// "1.23x (middle half of the rounds 1.19x-1.27x)": how far the round's own ratio strays.
+std::string ratioWithSpread(const std::vector<double> &ratios)
+{
+    char text[96];
+    std::snprintf(text, sizeof text, "%.2fx (middle half of the rounds %.2fx-%.2fx)",
+                  median(ratios), quantile(ratios, 0.25), quantile(ratios, 0.75));
+    return text;
+}
+
 const char *option(int argc, char **argv, const char *name, const char *fallback)
 {
     for (int i = 1; i + 1 < argc; ++i)
@@ -232,20 +253,26 @@ int main(int argc, char **argv)
                 median(frameVsText), "", median(rssVsText));
     std::printf("%-34s %13.2fx %14s %11.2fx\n", "FrmBlend / bare without text", median(frameVsBare),
                 "", median(rssVsBare));
-    std::printf("(ratios: median over the rounds of the round's own ratio)\n");
-    char figure[160];
+    std::printf("(ratios: median over the rounds of the round's own ratio; against the bare window "
+                "with one label, the middle half of the rounds lay at %.2fx-%.2fx in time and "
+                "%.2fx-%.2fx in memory)\n",
+                quantile(frameVsText, 0.25), quantile(frameVsText, 0.75), quantile(rssVsText, 0.25),
+                quantile(rssVsText, 0.75));
+    char figure[200];
     std::snprintf(figure, sizeof figure,
-                  "%.2fx the bare window with one label (%.1f ms against %.1f ms; without text "
+                  "%s the bare window with one label (%.1f ms against %.1f ms; without text "
                   "%.2fx)",
-                  median(frameVsText), median(p.frame), median(t.frame), median(frameVsBare));
+                  ratioWithSpread(frameVsText).c_str(), median(p.frame), median(t.frame),
+                  median(frameVsBare));
     printGoal("7",
               "start-up to the first painted frame, " + platform
                   + ": at most 1.15x a bare window with one label",
               figure, median(frameVsText) <= 1.15);
     std::snprintf(figure, sizeof figure,
-                  "%.2fx the bare window with one label (%.1f MB against %.1f MB; without text "
+                  "%s the bare window with one label (%.1f MB against %.1f MB; without text "
                   "%.2fx)",
-                  median(rssVsText), median(p.rss), median(t.rss), median(rssVsBare));
+                  ratioWithSpread(rssVsText).c_str(), median(p.rss), median(t.rss),
+                  median(rssVsBare));
     printGoal("7", "peak memory, " + platform + ": at most 1.15x a bare window with one label",
               figure, median(rssVsText) <= 1.15);
 
