@@ -135,7 +135,9 @@ template<class Widget> Widget *named(Widget *widget, const char *name)
 // its window. While the text boxes are built, the application's font is the controls' face, so
 // that the face the window shows is the only one set up (the application's font is the standard
 // one again before anything else is built: menus and message boxes keep it). Only the text boxes
-// and the controls beside them, all inside the window, are built meanwhile.
+// and the controls beside them, all inside the window, are built meanwhile. Qt counts the font
+// as set by the program from then on: a new standard font of the desktop's theme reaches the
+// application only at its next start.
 class ControlFaceForLineEdits
 {
 public:
