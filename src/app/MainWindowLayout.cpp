@@ -3,7 +3,6 @@
 #include <QButtonGroup>
 #include <QCoreApplication>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -130,28 +129,6 @@ template<class Widget> Widget *named(Widget *widget, const char *name)
 {
     return named(widget, QString::fromLatin1(name));
 }
-
-// A line edit lays out its empty text once in the application's font before it takes the font of
-// its window. While the text boxes are built, the application's font is the controls' face, so
-// that the face the window shows is the only one set up (the application's font is the standard
-// one again before anything else is built: menus and message boxes keep it). Only the text boxes
-// and the controls beside them, all inside the window, are built meanwhile. Qt counts the font
-// as set by the program from then on: a new standard font of the desktop's theme reaches the
-// application only at its next start.
-class ControlFaceForLineEdits
-{
-public:
-    explicit ControlFaceForLineEdits(const QFont &face) : m_standard(QGuiApplication::font())
-    {
-        QGuiApplication::setFont(face);
-    }
-    ~ControlFaceForLineEdits() { QGuiApplication::setFont(m_standard); }
-    ControlFaceForLineEdits(const ControlFaceForLineEdits &) = delete;
-    ControlFaceForLineEdits &operator=(const ControlFaceForLineEdits &) = delete;
-
-private:
-    const QFont m_standard;
-};
 
 // While the window is built, Qt reads two of its own PNG images: the arrow of the menu bar's
 // overflow button, and the style's image of a group box frame, which it keeps in its pixmap cache
@@ -333,10 +310,7 @@ MainWindowControls buildMainWindow(QMainWindow *window)
     window->setCentralWidget(ui.surface);
     QWidget *const form = ui.surface;
 
-    {
-        const ControlFaceForLineEdits face(window->font());
-        buildColourBoxes(ui, form);
-    }
+    buildColourBoxes(ui, form);
     buildWells(ui, form);
     buildButtonsAndFrames(ui, form);
     // Labels, frames and shapes never take the focus.
