@@ -110,12 +110,18 @@ inline std::string ratio(double value, double baseline)
 }
 
 // One goal's line, as run_all.sh collects them into its table:
-//   goal <id> | <what> | <figure> | met (or missed)
+//   goal <id> | <what> | <figure> | met (or missed, or reported)
 // `met` is judged here from the figure and printed as the word; nothing fails on it.
 inline void printGoal(const char *id, const std::string &what, const std::string &figure, bool met)
 {
     std::printf("goal %s | %s | %s | %s\n", id, what.c_str(), figure.c_str(),
                 met ? "met" : "missed");
+}
+
+// A goal that asks for a figure to be reported, with no bound to meet.
+inline void printReported(const char *id, const std::string &what, const std::string &figure)
+{
+    std::printf("goal %s | %s | %s | reported\n", id, what.c_str(), figure.c_str());
 }
 
 } // namespace bench

@@ -341,11 +341,10 @@ int main(int argc, char **argv)
                 typed.size(), bench::microseconds(bench::median(typed)).c_str(),
                 bench::microseconds(bench::median(filled)).c_str(),
                 bench::ratio(bench::median(typedRatios), 1).c_str());
-    bench::printGoal("6", "one typed digit to the repainted frame, " + platform + ": reported",
-                     bench::microseconds(bench::median(typed)) + " us, "
-                         + bench::ratio(bench::median(typedRatios), 1)
-                         + " the preview's fill and repaint ("
-                         + bench::microseconds(bench::median(filled)) + " us)",
-                     true);
+    bench::printReported("6", "one typed digit to the repainted frame, " + platform,
+                         bench::microseconds(bench::median(typed)) + " us, "
+                             + bench::ratio(bench::median(typedRatios), 1)
+                             + " the preview's fill and repaint ("
+                             + bench::microseconds(bench::median(filled)) + " us)");
     return 0;
 }

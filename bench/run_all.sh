@@ -1,6 +1,6 @@
 #!/bin/bash
 # Builds the benchmarks in Release into build-bench and runs them all, printing every figure and,
-# at the end, the table of goals: each with its figure and "met" or "missed".
+# at the end, the table of goals: each with its figure and "met", "missed" or "reported".
 #
 #   bench/run_all.sh            # offscreen, and under Xvfb with openbox when both are installed
 #   STARTUP_RUNS=50 bench/run_all.sh
@@ -88,5 +88,5 @@ if [ -z "${NO_XVFB:-}" ] && command -v Xvfb >/dev/null && command -v openbox >/d
         --bare "$bin/bare_window" --real "$real" --runs "$startup_runs" --platform xcb
 fi
 
-echo "== goals (figure, and met or missed, from the runs above)"
+echo "== goals (figure, and met, missed or reported, from the runs above)"
 sort -t'|' -k1,1 -s "$goals" | sed 's/^goal //'
