@@ -179,42 +179,12 @@ void FrmBlend::load()
     m_effect = Mirrored;
 }
 
-QRadioButton *FrmBlend::option(QButtonGroup *group, short setting) const
-{
-    return static_cast<QRadioButton *>(group->button(optionId(setting)));
-}
-
-QRadioButton *FrmBlend::verticalOption() const
-{
-    return option(m_ui.orientationGroup, Vertical);
-}
-
-QRadioButton *FrmBlend::horizontalOption() const
-{
-    return option(m_ui.orientationGroup, Horizontal);
-}
-
-QRadioButton *FrmBlend::linearOption() const
-{
-    return option(m_ui.effectGroup, Linear);
-}
-
-QRadioButton *FrmBlend::mirroredOption() const
-{
-    return option(m_ui.effectGroup, Mirrored);
-}
-
 std::array<QString, 6> FrmBlend::channelTexts() const
 {
     std::array<QString, 6> texts;
     for (int i = 0; i < 6; ++i)
-        texts[i] = textBox(i / 3, i % 3)->text();
+        texts[i] = m_ui.textBox(i / 3, i % 3)->text();
     return texts;
-}
-
-QRect FrmBlend::previewPixelRect() const
-{
-    return m_ui.previewFrame->geometry();
 }
 
 // ---- Painting ---------------------------------------------------------------------------------
@@ -235,7 +205,7 @@ void FrmBlend::blend()
             m_renderer.setChannel(box, c, value);
             channel.swatch->setFillColor(channelSwatchColour(c, value));
             // Until its blue is copied, the mixed swatch shows the channels of the last call.
-            mixSwatch(box)->setFillColor(toQColor(m_renderer.boxColour(box)));
+            m_ui.mixSwatch(box)->setFillColor(toQColor(m_renderer.boxColour(box)));
             writeText(channel.text, value);
         }
     }
@@ -308,9 +278,19 @@ void FrmBlend::showAndActivate()
     show();
     raise();
     activateWindow();
-    // A hidden window shown again does not become active by itself on every platform; make it
-    // so, then run the activation handling as the program's own activation.
-    QApplication::setActiveWindow(this);
+    if (QApplication::activeWindow() != this) {
+        // Checked against Qt 6.4.2: a window hidden and shown again does not become active
+        // through activateWindow(). Offscreen keeps it as the focus window while it is hidden,
+        // so the request changes nothing; xcb, with a window manager or without one, does not
+        // give it back the keyboard either. Only then is it made the active window directly,
+        // so that its activation handling below finds the focus where it puts it.
+        // tst_activation's activateWindowAloneLeavesAShownAgainWindowInactive fails once Qt makes
+        // activateWindow() enough.
+        QT_WARNING_PUSH
+        QT_WARNING_DISABLE_DEPRECATED
+        QApplication::setActiveWindow(this);
+        QT_WARNING_POP
+    }
     activationHandling();
 }
 
@@ -327,12 +307,12 @@ void FrmBlend::activationHandling()
     // The window's unit is always twips here: every control keeps its twip rectangle.
     measurePreview();
     m_selectedBox = 0;
-    mixSwatch(0)->setBorderColor(Qt::white);
-    mixSwatch(1)->setBorderColor(Qt::black);
-    textBox(0, 0)->setFocus(Qt::OtherFocusReason);
+    m_ui.mixSwatch(0)->setBorderColor(Qt::white);
+    m_ui.mixSwatch(1)->setBorderColor(Qt::black);
+    m_ui.textBox(0, 0)->setFocus(Qt::OtherFocusReason);
     // The focus may be in Rnum(0) already, given back to it as the window became active, which
     // is no focus move: its whole text is selected all the same.
-    selectWholeText(textBox(0, 0));
+    selectWholeText(m_ui.textBox(0, 0));
     m_activated = true;
     QCoreApplication::processEvents();
 }
@@ -350,10 +330,10 @@ void FrmBlend::closeEvent(QCloseEvent *event)
 void FrmBlend::selectBox(int k)
 {
     m_selectedBox = k;
-    mixSwatch(k)->setBorderColor(Qt::white);
-    mixSwatch(1 - k)->setBorderColor(Qt::black);
+    m_ui.mixSwatch(k)->setBorderColor(Qt::white);
+    m_ui.mixSwatch(1 - k)->setBorderColor(Qt::black);
     m_accessibleNames.update(m_ui, m_selectedBox, m_orientation, m_effect);
-    textBox(k, 0)->setFocus(Qt::OtherFocusReason);
+    m_ui.textBox(k, 0)->setFocus(Qt::OtherFocusReason);
 }
 
 void FrmBlend::selectWholeText(QLineEdit *edit)
@@ -374,16 +354,16 @@ void FrmBlend::onScrollChanged(int box, int channel)
         m_lastScrollBox = box;
     }
     blend();
-    textBox(box, channel)->setFocus(Qt::OtherFocusReason);
+    m_ui.textBox(box, channel)->setFocus(Qt::OtherFocusReason);
 }
 
 void FrmBlend::onEnter(int box, int channel)
 {
     // Red to green to blue, then on to the other box's red.
     if (channel < 2)
-        textBox(box, channel + 1)->setFocus(Qt::OtherFocusReason);
+        m_ui.textBox(box, channel + 1)->setFocus(Qt::OtherFocusReason);
     else
-        textBox(1 - box, 0)->setFocus(Qt::OtherFocusReason);
+        m_ui.textBox(1 - box, 0)->setFocus(Qt::OtherFocusReason);
 }
 
 void FrmBlend::onOrientationClicked(short setting)
@@ -409,9 +389,9 @@ void FrmBlend::applyWell(int k)
     {
         const QScopedValueRollback hold(m_blendHold, short(-1));
         for (int c = 0; c < 3; ++c)
-            scrollBar(b, c)->setValue(applied[c]);
+            m_ui.scrollBar(b, c)->setValue(applied[c]);
         for (int c = 0; c < 3; ++c)
-            writeText(textBox(b, c), scrollBar(b, c)->value());
+            writeText(m_ui.textBox(b, c), m_ui.scrollBar(b, c)->value());
     }
     blend();
 }
@@ -426,13 +406,13 @@ void FrmBlend::applyFavorite(int index)
         // Through the text boxes, as if typed; a box that shows the value already keeps its
         // caret and selection.
         for (int i = 0; i < 6; ++i)
-            writeText(textBox(i / 3, i % 3), favorite.channels[i]);
+            writeText(m_ui.textBox(i / 3, i % 3), favorite.channels[i]);
         // Selecting a button clicks it: its handling stores the same setting again, and its
         // blend() returns at once under the hold.
         m_orientation = favorite.orientation;
-        option(m_ui.orientationGroup, m_orientation)->setChecked(true);
+        m_ui.option(m_ui.orientationGroup, m_orientation)->setChecked(true);
         m_effect = favorite.effect;
-        option(m_ui.effectGroup, m_effect)->setChecked(true);
+        m_ui.option(m_ui.effectGroup, m_effect)->setChecked(true);
     }
     blend();
 }
@@ -442,9 +422,9 @@ void FrmBlend::reverseColours()
     {
         const QScopedValueRollback hold(m_blendHold, short(-1));
         for (int c = 0; c < 3; ++c) {
-            m_swapHolder = short(scrollBar(0, c)->value());
-            scrollBar(0, c)->setValue(scrollBar(1, c)->value());
-            scrollBar(1, c)->setValue(m_swapHolder);
+            m_swapHolder = short(m_ui.scrollBar(0, c)->value());
+            m_ui.scrollBar(0, c)->setValue(m_ui.scrollBar(1, c)->value());
+            m_ui.scrollBar(1, c)->setValue(m_swapHolder);
         }
     }
     blend();
@@ -457,7 +437,7 @@ void FrmBlend::randomizeColours()
         const QScopedValueRollback presetHold(m_presetHold, true);
         m_random->reseed(secondsSinceMidnight());
         for (int i = 0; i < 6; ++i)
-            scrollBar(i / 3, i % 3)->setValue(randomChannel(m_random->next()));
+            m_ui.scrollBar(i / 3, i % 3)->setValue(randomChannel(m_random->next()));
     }
     blend();
 }
@@ -540,8 +520,8 @@ FormBlendArgs FrmBlend::formBlendFromTexts(bool fromOptionButtons) const
     for (int i = 0; i < 6; ++i)
         blend.channels[i] = leadingNumber(texts[i].toStdString());
     if (fromOptionButtons) {
-        blend.orientation = verticalOption()->isChecked() ? Vertical : Horizontal;
-        blend.effect = mirroredOption()->isChecked() ? Mirrored : Linear;
+        blend.orientation = m_ui.verticalOption()->isChecked() ? Vertical : Horizontal;
+        blend.effect = m_ui.mirroredOption()->isChecked() ? Mirrored : Linear;
     } else {
         blend.orientation = m_orientation;
         blend.effect = m_effect;

@@ -77,22 +77,22 @@ void tst_FocusAndKeys::onlyTheFocusedBoxDrawsACursor()
     QVERIFY(f.start());
     FrmBlend &w = *f.window;
     const int digitHeight
-        = QFontMetrics(w.textBox(0, 0)->font()).tightBoundingRect("0123456789").height();
-    QVERIFY(QFontMetrics(w.textBox(0, 0)->font()).height() > digitHeight + 2);
+        = QFontMetrics(w.controls().textBox(0, 0)->font()).tightBoundingRect("0123456789").height();
+    QVERIFY(QFontMetrics(w.controls().textBox(0, 0)->font()).height() > digitHeight + 2);
     // Tab through the six boxes to Top and Bot.
     for (int i = 0; i < 7; ++i)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), w.bottomButton());
+    QCOMPARE(QApplication::focusWidget(), w.controls().bottomButton);
     for (int i = 0; i < 6; ++i) {
-        QLineEdit *box = w.textBox(i / 3, i % 3);
+        QLineEdit *box = w.controls().textBox(i / 3, i % 3);
         QVERIFY2(tallestDarkRun(face(box)) <= digitHeight, qPrintable(box->objectName()));
     }
     // A well moves the focus through Rnum(0) to Gnum(0): 255, 0, 0 changes red and green.
     clickWell(w, 16);
-    QCOMPARE(QApplication::focusWidget(), w.textBox(0, 1));
+    QCOMPARE(QApplication::focusWidget(), w.controls().textBox(0, 1));
     for (int i = 0; i < 6; ++i) {
-        QLineEdit *box = w.textBox(i / 3, i % 3);
-        if (box != w.textBox(0, 1))
+        QLineEdit *box = w.controls().textBox(i / 3, i % 3);
+        if (box != w.controls().textBox(0, 1))
             QVERIFY2(tallestDarkRun(face(box)) <= digitHeight, qPrintable(box->objectName()));
     }
 }
@@ -137,15 +137,15 @@ void tst_FocusAndKeys::commandKeysDoNotType()
     AppFixture f;
     QVERIFY(f.start());
     FrmBlend &w = *f.window;
-    QTest::mouseClick(w.textBox(0, 1), Qt::LeftButton);
-    QTRY_COMPARE(w.textBox(0, 1)->selectedText(), QString("75"));
-    QTest::sendKeyEvent(QTest::Click, w.textBox(0, 1), Qt::Key(key), text,
+    QTest::mouseClick(w.controls().textBox(0, 1), Qt::LeftButton);
+    QTRY_COMPARE(w.controls().textBox(0, 1)->selectedText(), QString("75"));
+    QTest::sendKeyEvent(QTest::Click, w.controls().textBox(0, 1), Qt::Key(key), text,
                         Qt::KeyboardModifiers(modifiers));
     QCOMPARE(int(f.messages.size()), message ? 1 : 0);
-    QCOMPARE(w.textBox(0, 1)->text(), after);
-    QCOMPARE(w.scrollBar(0, 1)->value(), after.toInt());
+    QCOMPARE(w.controls().textBox(0, 1)->text(), after);
+    QCOMPARE(w.controls().scrollBar(0, 1)->value(), after.toInt());
     if (!message) {
-        QCOMPARE(QApplication::focusWidget(), w.textBox(0, 1));
+        QCOMPARE(QApplication::focusWidget(), w.controls().textBox(0, 1));
         QCOMPARE(w.selectedBox(), 0);
     }
 }
@@ -156,7 +156,7 @@ void tst_FocusAndKeys::editingShortcutsWork()
     AppFixture f;
     QVERIFY(f.start());
     FrmBlend &w = *f.window;
-    QLineEdit *box = w.textBox(1, 0);
+    QLineEdit *box = w.controls().textBox(1, 0);
     box->setFocus(Qt::TabFocusReason);
     QCOMPARE(box->selectedText(), QString("255"));
     // Select all, copy, type over it, paste it back.
@@ -166,32 +166,32 @@ void tst_FocusAndKeys::editingShortcutsWork()
     QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QGuiApplication::clipboard()->text(), QString("255"));
     QTest::keyClicks(box, "9");
-    QCOMPARE(w.scrollBar(1, 0)->value(), 9);
+    QCOMPARE(w.controls().scrollBar(1, 0)->value(), 9);
     QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(box->text(), QString("255"));
-    QCOMPARE(w.scrollBar(1, 0)->value(), 255);
+    QCOMPARE(w.controls().scrollBar(1, 0)->value(), 255);
     // Cut empties the box, which then holds 0, selected.
     QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(box, Qt::Key_X, Qt::ControlModifier);
     QCOMPARE(QGuiApplication::clipboard()->text(), QString("255"));
     QCOMPARE(box->text(), QString("0"));
     QCOMPARE(box->selectedText(), QString("0"));
-    QCOMPARE(w.scrollBar(1, 0)->value(), 0);
+    QCOMPARE(w.controls().scrollBar(1, 0)->value(), 0);
     // Undo takes back what was typed, redo brings it again.
     QTest::keyClicks(box, "12");
-    QCOMPARE(w.scrollBar(1, 0)->value(), 12);
+    QCOMPARE(w.controls().scrollBar(1, 0)->value(), 12);
     QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(box->text(), QString("0"));
-    QCOMPARE(w.scrollBar(1, 0)->value(), 0);
+    QCOMPARE(w.controls().scrollBar(1, 0)->value(), 0);
     QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(box->text(), QString("12"));
-    QCOMPARE(w.scrollBar(1, 0)->value(), 12);
+    QCOMPARE(w.controls().scrollBar(1, 0)->value(), 12);
     // Ctrl+Backspace deletes the word before the caret: the box is empty and holds 0.
     QTest::keyClick(box, Qt::Key_End);
     QTest::keyClick(box, Qt::Key_Backspace, Qt::ControlModifier);
     QCOMPARE(box->text(), QString("0"));
-    QCOMPARE(w.scrollBar(1, 0)->value(), 0);
+    QCOMPARE(w.controls().scrollBar(1, 0)->value(), 0);
     QVERIFY(f.messages.empty());
 }
 
@@ -219,20 +219,20 @@ void tst_FocusAndKeys::menuLeavesCaretAndSelection()
     QVERIFY(f.start());
     FrmBlend &w = *f.window;
     if (caret) {
-        QTest::keyClicks(w.textBox(0, 0), "7.");
-        QCOMPARE(w.textBox(0, 0)->text(), QString("7."));
-        QCOMPARE(w.scrollBar(0, 0)->value(), 7);
+        QTest::keyClicks(w.controls().textBox(0, 0), "7.");
+        QCOMPARE(w.controls().textBox(0, 0)->text(), QString("7."));
+        QCOMPARE(w.controls().scrollBar(0, 0)->value(), 7);
     } else {
-        QCOMPARE(w.textBox(0, 0)->selectedText(), QString("130"));
+        QCOMPARE(w.controls().textBox(0, 0)->selectedText(), QString("130"));
     }
     QMenuBar *bar = w.menuBar();
     if (route == "menu bar") {
         // What the menu bar does when its menus are used from the keyboard (Alt, a letter).
         bar->setFocus(Qt::MenuBarFocusReason);
         QCOMPARE(QApplication::focusWidget(), bar);
-        w.textBox(0, 0)->setFocus(Qt::MenuBarFocusReason);
+        w.controls().textBox(0, 0)->setFocus(Qt::MenuBarFocusReason);
     } else {
-        QAction *item = route == "copy" ? w.copyAction() : w.favoriteAction(0);
+        QAction *item = route == "copy" ? w.controls().copyAction : w.controls().favoriteActions[0];
         auto *menu = qobject_cast<QMenu *>(item->associatedObjects().value(0));
         QVERIFY(menu);
         QTest::mouseClick(bar, Qt::LeftButton, {},
@@ -240,7 +240,7 @@ void tst_FocusAndKeys::menuLeavesCaretAndSelection()
         QTRY_COMPARE(QApplication::activePopupWidget(), menu);
         if (route == "copy")
             QTest::mouseClick(menu, Qt::LeftButton, {},
-                              menu->actionGeometry(w.copyAction()).center());
+                              menu->actionGeometry(w.controls().copyAction).center());
         else
             QTest::mouseClick(bar, Qt::LeftButton, {},
                               bar->actionGeometry(menu->menuAction()).center());
@@ -250,18 +250,18 @@ void tst_FocusAndKeys::menuLeavesCaretAndSelection()
         if (!QApplication::activeWindow())
             QApplication::setActiveWindow(&w);
     }
-    QCOMPARE(QApplication::focusWidget(), w.textBox(0, 0));
+    QCOMPARE(QApplication::focusWidget(), w.controls().textBox(0, 0));
     if (caret) {
-        QVERIFY(!w.textBox(0, 0)->hasSelectedText());
-        QCOMPARE(w.textBox(0, 0)->cursorPosition(), 2);
-        QTest::keyClick(w.textBox(0, 0), Qt::Key_4);
-        QCOMPARE(w.textBox(0, 0)->text(), QString("7.4"));
-        QCOMPARE(w.scrollBar(0, 0)->value(), 7);
+        QVERIFY(!w.controls().textBox(0, 0)->hasSelectedText());
+        QCOMPARE(w.controls().textBox(0, 0)->cursorPosition(), 2);
+        QTest::keyClick(w.controls().textBox(0, 0), Qt::Key_4);
+        QCOMPARE(w.controls().textBox(0, 0)->text(), QString("7.4"));
+        QCOMPARE(w.controls().scrollBar(0, 0)->value(), 7);
     } else {
-        QCOMPARE(w.textBox(0, 0)->selectedText(), QString("130"));
-        QTest::keyClick(w.textBox(0, 0), Qt::Key_4);
-        QCOMPARE(w.textBox(0, 0)->text(), QString("4"));
-        QCOMPARE(w.scrollBar(0, 0)->value(), 4);
+        QCOMPARE(w.controls().textBox(0, 0)->selectedText(), QString("130"));
+        QTest::keyClick(w.controls().textBox(0, 0), Qt::Key_4);
+        QCOMPARE(w.controls().textBox(0, 0)->text(), QString("4"));
+        QCOMPARE(w.controls().scrollBar(0, 0)->value(), 4);
     }
     if (route == "copy")
         QVERIFY(w.copiedCaption().contains(caret ? "FormName, 7," : "FormName, 130,"));
@@ -274,23 +274,23 @@ void tst_FocusAndKeys::otherWindowLeavesCaretAndSelection()
     AppFixture f;
     QVERIFY(f.start());
     FrmBlend &w = *f.window;
-    QTest::mouseClick(w.bottomButton(), Qt::LeftButton);
+    QTest::mouseClick(w.controls().bottomButton, Qt::LeftButton);
     QCOMPARE(w.selectedBox(), 1);
-    QTest::mouseClick(w.textBox(1, 1), Qt::LeftButton);
-    QTRY_COMPARE(w.textBox(1, 1)->selectedText(), QString("255"));
-    QTest::keyClick(w.textBox(1, 1), Qt::Key_Left);
-    QCOMPARE(w.textBox(1, 1)->cursorPosition(), 2);
+    QTest::mouseClick(w.controls().textBox(1, 1), Qt::LeftButton);
+    QTRY_COMPARE(w.controls().textBox(1, 1)->selectedText(), QString("255"));
+    QTest::keyClick(w.controls().textBox(1, 1), Qt::Key_Left);
+    QCOMPARE(w.controls().textBox(1, 1)->cursorPosition(), 2);
     QWidget other;
     other.resize(200, 100);
     other.show();
     QApplication::setActiveWindow(&other);
     QCOMPARE(QApplication::activeWindow(), &other);
-    QVERIFY(!w.textBox(1, 1)->hasSelectedText());
+    QVERIFY(!w.controls().textBox(1, 1)->hasSelectedText());
     QApplication::setActiveWindow(&w);
     QCOMPARE(QApplication::activeWindow(), &w);
-    QCOMPARE(QApplication::focusWidget(), w.textBox(1, 1));
-    QVERIFY(!w.textBox(1, 1)->hasSelectedText());
-    QCOMPARE(w.textBox(1, 1)->cursorPosition(), 2);
+    QCOMPARE(QApplication::focusWidget(), w.controls().textBox(1, 1));
+    QVERIFY(!w.controls().textBox(1, 1)->hasSelectedText());
+    QCOMPARE(w.controls().textBox(1, 1)->cursorPosition(), 2);
     // Coming back is no activation by the program: the selection stays on the box it was on.
     QCOMPARE(w.selectedBox(), 1);
 }
@@ -317,9 +317,9 @@ void tst_FocusAndKeys::favoriteAlreadyShownLeavesCaretAndSelection()
     QVERIFY(f.start());
     FrmBlend &w = *f.window;
     if (favorite != 0)
-        w.favoriteAction(favorite)->trigger();
-    QLineEdit *edit = w.textBox(box / 3, box % 3);
-    QScrollBar *bar = w.scrollBar(box / 3, box % 3);
+        w.controls().favoriteActions[favorite]->trigger();
+    QLineEdit *edit = w.controls().textBox(box / 3, box % 3);
+    QScrollBar *bar = w.controls().scrollBar(box / 3, box % 3);
     edit->setFocus(Qt::TabFocusReason);
     const QString shown = edit->text();
     QCOMPARE(edit->selectedText(), shown);
@@ -329,7 +329,7 @@ void tst_FocusAndKeys::favoriteAlreadyShownLeavesCaretAndSelection()
     }
     const auto values = f.values();
     const int painted = f.paintCount();
-    w.favoriteAction(favorite)->trigger();
+    w.controls().favoriteActions[favorite]->trigger();
     QCOMPARE(f.values(), values);
     QCOMPARE(f.paintCount(), painted + 1);
     QCOMPARE(QApplication::focusWidget(), edit);
@@ -363,7 +363,7 @@ void tst_FocusAndKeys::accessLettersRunTheCommandAtOnce()
     AppFixture f;
     QVERIFY(f.start());
     FrmBlend &w = *f.window;
-    QTest::keyClick(w.textBox(0, 0), Qt::Key(key), Qt::AltModifier);
+    QTest::keyClick(w.controls().textBox(0, 0), Qt::Key(key), Qt::AltModifier);
     // No event loop in between: the command has run already.
     if (command == "sample") {
         QVERIFY(w.sampleWindow() && w.sampleWindow()->isVisible());
@@ -373,10 +373,10 @@ void tst_FocusAndKeys::accessLettersRunTheCommandAtOnce()
         QVERIFY(!w.isVisible());
     } else if (command == "bottom") {
         QCOMPARE(w.selectedBox(), 1);
-        QCOMPARE(QApplication::focusWidget(), w.textBox(1, 0));
+        QCOMPARE(QApplication::focusWidget(), w.controls().textBox(1, 0));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_7);
-        QCOMPARE(w.scrollBar(1, 0)->value(), 7);
-        QCOMPARE(w.scrollBar(0, 0)->value(), 130);
+        QCOMPARE(w.controls().scrollBar(1, 0)->value(), 7);
+        QCOMPARE(w.controls().scrollBar(0, 0)->value(), 130);
     } else {
         QCOMPARE(f.values(), (std::array<int, 6> {255, 255, 100, 130, 75, 0}));
     }
@@ -418,10 +418,10 @@ void tst_FocusAndKeys::hiddenMainWindowTakesNoInput()
                                          : static_cast<QWidget *>(w.sampleWindow());
     QVERIFY(other && other->isVisible());
     // Hide while the sample window is open, Sample while the mini window is.
-    QPushButton *button = secondary == "mini" ? w.sampleButton() : w.hideButton();
+    QPushButton *button = secondary == "mini" ? w.controls().sampleButton : w.controls().hideButton;
     const QPoint buttonCentre = button->mapTo(&w, button->rect().center());
     if (input == "key to the focused box") {
-        QTest::keyClicks(w.textBox(0, 0), "c9");
+        QTest::keyClicks(w.controls().textBox(0, 0), "c9");
     } else if (input == "key to the window") {
         QTest::keyClick(mainWindow, Qt::Key_C);
         QTest::keyClick(mainWindow, Qt::Key_9);
@@ -430,9 +430,10 @@ void tst_FocusAndKeys::hiddenMainWindowTakesNoInput()
     } else if (input == "click on a well") {
         clickWell(w, 16);
     } else {
-        QWheelEvent wheel(QPointF(5, 5), w.scrollBar(0, 0)->mapToGlobal(QPointF(5, 5)), QPoint(),
-                          QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(w.scrollBar(0, 0), &wheel);
+        QWheelEvent wheel(QPointF(5, 5), w.controls().scrollBar(0, 0)->mapToGlobal(QPointF(5, 5)),
+                          QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(w.controls().scrollBar(0, 0), &wheel);
     }
     QCoreApplication::processEvents();
     QVERIFY(f.messages.empty());
@@ -465,7 +466,8 @@ void tst_FocusAndKeys::activationSelectsTopRedWhereTheFocusIs()
         f.window->setMessageBoxFunction(nullptr);
     QVERIFY(f.start());
     FrmBlend &w = *f.window;
-    QLineEdit *box = focusInTopRed ? static_cast<QLineEdit *>(w.textBox(0, 0)) : w.textBox(1, 2);
+    QLineEdit *box = focusInTopRed ? static_cast<QLineEdit *>(w.controls().textBox(0, 0))
+                                   : w.controls().textBox(1, 2);
     QTest::mouseClick(box, Qt::LeftButton);
     if (!focusInTopRed) // the whole text is selected once the click is over
         QTRY_VERIFY(box->hasSelectedText());
@@ -479,21 +481,21 @@ void tst_FocusAndKeys::activationSelectsTopRedWhereTheFocusIs()
     });
     closer.start();
     if (route == "About" || route == "real message box") {
-        w.aboutAction()->trigger();
+        w.controls().aboutAction->trigger();
     } else if (route == "mini window") {
-        QTest::mouseClick(w.hideButton(), Qt::LeftButton);
+        QTest::mouseClick(w.controls().hideButton, Qt::LeftButton);
         QVERIFY(w.miniWindow() && w.miniWindow()->isVisible());
         QTest::mouseClick(w.miniWindow()->returnButton(), Qt::LeftButton);
     } else {
-        QTest::mouseClick(w.sampleButton(), Qt::LeftButton);
+        QTest::mouseClick(w.controls().sampleButton, Qt::LeftButton);
         QVERIFY(w.sampleWindow() && w.sampleWindow()->isVisible());
         w.sampleWindow()->closeAction()->trigger();
     }
     closer.stop();
     QVERIFY(w.isVisible());
     QCOMPARE(QApplication::activeWindow(), &w);
-    QCOMPARE(QApplication::focusWidget(), w.textBox(0, 0));
-    QCOMPARE(w.textBox(0, 0)->selectedText(), QString("130"));
+    QCOMPARE(QApplication::focusWidget(), w.controls().textBox(0, 0));
+    QCOMPARE(w.controls().textBox(0, 0)->selectedText(), QString("130"));
     QCOMPARE(w.selectedBox(), 0);
 }
 

@@ -50,8 +50,8 @@ void tst_MainWindow::textBoxesEmptyUntilFirstPaint()
     QCOMPARE(f.window->effect(), short(1));
     QCOMPARE(f.texts(), QStringList({"", "", "", "", "", ""}));
     QCOMPARE(f.values(), (std::array<int, 6> {130, 75, 0, 255, 255, 100}));
-    QVERIFY(f.window->verticalOption()->isChecked());
-    QVERIFY(f.window->mirroredOption()->isChecked());
+    QVERIFY(f.window->controls().verticalOption()->isChecked());
+    QVERIFY(f.window->controls().mirroredOption()->isChecked());
     QCOMPARE(f.paintCount(), 0);
 }
 
@@ -62,21 +62,21 @@ void tst_MainWindow::startUpState()
     FrmBlend &w = *f.window;
     QCOMPARE(f.texts(), QStringList({"130", "75", "0", "255", "255", "100"}));
     QCOMPARE(w.windowTitle(), QString("Tintwave"));
-    QCOMPARE(w.presetLabel()->text(), QString("P\nR\nE\nS\nE\nT"));
+    QCOMPARE(w.controls().presetLabel->text(), QString("P\nR\nE\nS\nE\nT"));
     QCOMPARE(w.selectedBox(), 0);
     QCOMPARE(w.lastScrollBox(), 0);
-    QCOMPARE(w.mixSwatch(0)->borderColor(), QColor(Qt::white));
-    QCOMPARE(w.mixSwatch(1)->borderColor(), QColor(Qt::black));
-    QCOMPARE(w.mixSwatch(0)->fillColor(), QColor(130, 75, 0));
-    QCOMPARE(w.mixSwatch(1)->fillColor(), QColor(255, 255, 100));
-    QCOMPARE(w.swatch(0, 0)->fillColor(), QColor(130, 0, 0));
-    QCOMPARE(w.swatch(1, 1)->fillColor(), QColor(0, 255, 0));
-    QCOMPARE(w.swatch(1, 2)->fillColor(), QColor(0, 0, 100));
-    QCOMPARE(QApplication::focusWidget(), w.textBox(0, 0));
-    QCOMPARE(w.textBox(0, 0)->selectedText(), QString("130"));
+    QCOMPARE(w.controls().mixSwatch(0)->borderColor(), QColor(Qt::white));
+    QCOMPARE(w.controls().mixSwatch(1)->borderColor(), QColor(Qt::black));
+    QCOMPARE(w.controls().mixSwatch(0)->fillColor(), QColor(130, 75, 0));
+    QCOMPARE(w.controls().mixSwatch(1)->fillColor(), QColor(255, 255, 100));
+    QCOMPARE(w.controls().swatch(0, 0)->fillColor(), QColor(130, 0, 0));
+    QCOMPARE(w.controls().swatch(1, 1)->fillColor(), QColor(0, 255, 0));
+    QCOMPARE(w.controls().swatch(1, 2)->fillColor(), QColor(0, 0, 100));
+    QCOMPARE(QApplication::focusWidget(), w.controls().textBox(0, 0));
+    QCOMPARE(w.controls().textBox(0, 0)->selectedText(), QString("130"));
     QCOMPARE(w.preview().ColumnCount, 232);
     QCOMPARE(w.preview().RowCount, 102);
-    QCOMPARE(w.copiedLabel()->text(), QString("Last Code Copied:"));
+    QCOMPARE(w.controls().copiedLabel->text(), QString("Last Code Copied:"));
 }
 
 void tst_MainWindow::controlGeometry_data()
@@ -171,15 +171,15 @@ void tst_MainWindow::controlGeometry()
 void tst_MainWindow::wellsAndMenus()
 {
     AppFixture f;
-    QCOMPARE(f.window->wellGrid()->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(f.window->controls().wellGrid->focusPolicy(), Qt::NoFocus);
     // The wells as the surface shows them: each a box of its colour inside a single-line black
     // border, with the window's background in the one-pixel gaps between them.
     const QImage shown
-        = f.window->surface()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const QRgb background = f.window->surface()->palette().color(QPalette::Window).rgb();
+        = f.window->controls().surface->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRgb background = f.window->controls().surface->palette().color(QPalette::Window).rgb();
     const QRgb black = qRgb(0, 0, 0);
     for (int k = 0; k < 48; ++k) {
-        const ColourWell *well = f.window->well(k);
+        const ColourWell *well = f.window->controls().wells[k];
         QCOMPARE(well->objectName(), QString("PR1(%1)").arg(k));
         // Left 60 + 285 column, top 1230 + 315 row, 270 by 300 twips: 15 twips a pixel.
         const QRect r(4 + 19 * (k % 8), 82 + 21 * (k / 8), 18, 20);
@@ -237,9 +237,9 @@ void tst_MainWindow::fontsOfTheWindowAndTheRest()
     listed.setPointSize(8);
     QCOMPARE(QFontInfo(face).family(), QFontInfo(listed).family());
     QCOMPARE(QFontInfo(face).pixelSize(), QFontInfo(listed).pixelSize());
-    for (QWidget *control : {static_cast<QWidget *>(f.window->textBox(0, 0)),
-                             static_cast<QWidget *>(f.window->textBox(1, 2)),
-                             static_cast<QWidget *>(f.window->captionLabel(0, 0)),
+    for (QWidget *control : {static_cast<QWidget *>(f.window->controls().textBox(0, 0)),
+                             static_cast<QWidget *>(f.window->controls().textBox(1, 2)),
+                             static_cast<QWidget *>(f.window->controls().captionLabel(0, 0)),
                              static_cast<QWidget *>(f.window->menuBar())})
         QCOMPARE(control->font(), face);
     for (QAction *a : f.window->menuBar()->actions())
@@ -305,22 +305,25 @@ void tst_MainWindow::previewPixels()
     FrmBlend &w = *f.window;
     // Through the option buttons, as the user clicks them.
     const int before = f.paintCount();
-    QTest::mouseClick(horizontal ? w.horizontalOption() : w.verticalOption(), Qt::LeftButton);
-    QTest::mouseClick(mirrored ? w.mirroredOption() : w.linearOption(), Qt::LeftButton);
+    QTest::mouseClick(horizontal ? w.controls().horizontalOption() : w.controls().verticalOption(),
+                      Qt::LeftButton);
+    QTest::mouseClick(mirrored ? w.controls().mirroredOption() : w.controls().linearOption(),
+                      Qt::LeftButton);
     QCOMPARE(w.orientation(), short(horizontal ? 1 : -1));
     QCOMPARE(w.effect(), short(mirrored ? 1 : -1));
     QCOMPARE(f.paintCount(), before + int(horizontal) + int(!mirrored));
     QVERIFY2(f.previewMismatches() == 0, qPrintable(f.lastMismatch));
     // The same on screen: the window's own rendering of its surface and shapes.
-    const QImage shown = w.surface()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage shown
+        = w.controls().surface->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const oracle::PreviewOracle &expected = f.expectedPreview();
-    const QRect inner = w.previewPixelRect().adjusted(3, 3, -3, -3);
+    const QRect inner = w.controls().previewFrame->geometry().adjusted(3, 3, -3, -3);
     for (int y = inner.top(); y <= inner.bottom(); y += 7)
         for (int x = inner.left(); x <= inner.right(); x += 5)
             QVERIFY2(expected.at(x, y).accepts(shown.pixel(x, y), f.background()),
                      qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
     // The frame is black, three pixels wide.
-    const QRect outer = w.previewPixelRect();
+    const QRect outer = w.controls().previewFrame->geometry();
     for (int i = 0; i < 3; ++i)
         QCOMPARE(QColor(shown.pixel(outer.center().x(), outer.top() + i)), QColor(Qt::black));
 }
@@ -330,7 +333,7 @@ void tst_MainWindow::startBlendBandColours()
     AppFixture f;
     QVERIFY(f.start());
     const QImage image = f.surfaceImage();
-    const int x = f.window->previewPixelRect().center().x();
+    const int x = f.window->controls().previewFrame->geometry().center().x();
     // Row 10 of 18 twips lies on pixel row 95 and carries band 20; row 51, the fold, carries
     // band 102 on pixel row 144; row 90 mirrors row 12 (band 24) on pixel row 191.
     QCOMPARE(QColor(image.pixel(x, 95)), QColor(153, 109, 19));
@@ -358,7 +361,8 @@ void tst_MainWindow::nothingLeftAroundThePreview()
     QVERIFY(f.start());
     FrmBlend &w = *f.window;
     QRadioButton *const options[4]
-        = {w.verticalOption(), w.horizontalOption(), w.linearOption(), w.mirroredOption()};
+        = {w.controls().verticalOption(), w.controls().horizontalOption(),
+           w.controls().linearOption(), w.controls().mirroredOption()};
     // The preview's rectangle: 2895 / 15 = 193 to 5685 / 15 = 379 across, 1245 / 15 = 83 to
     // 3090 / 15 = 206 down.
     const QRect preview(QPoint(193, 83), QPoint(378, 205));
@@ -380,8 +384,8 @@ void tst_MainWindow::optionAlreadySelectedChangesNothing()
     FrmBlend &w = *f.window;
     const int before = f.paintCount();
     const QImage image = f.surfaceImage().copy();
-    QTest::mouseClick(w.verticalOption(), Qt::LeftButton);
-    QTest::mouseClick(w.mirroredOption(), Qt::LeftButton);
+    QTest::mouseClick(w.controls().verticalOption(), Qt::LeftButton);
+    QTest::mouseClick(w.controls().mirroredOption(), Qt::LeftButton);
     QCOMPARE(f.paintCount(), before);
     QCOMPARE(w.orientation(), short(-1));
     QCOMPARE(w.effect(), short(1));
@@ -393,15 +397,15 @@ void tst_MainWindow::coveringRestoresThePreview()
     AppFixture f;
     QVERIFY(f.start());
     // The preview only: the caret blinks in the focused box.
-    const QRect preview = f.window->previewPixelRect();
-    const QImage before = f.window->surface()->grab(preview).toImage();
+    const QRect preview = f.window->controls().previewFrame->geometry();
+    const QImage before = f.window->controls().surface->grab(preview).toImage();
     QWidget cover;
     cover.setGeometry(f.window->geometry());
     cover.show();
     QTest::qWait(20);
     cover.hide();
     QTest::qWait(20);
-    QCOMPARE(f.window->surface()->grab(preview).toImage(), before);
+    QCOMPARE(f.window->controls().surface->grab(preview).toImage(), before);
 }
 
 void tst_MainWindow::tabOrder()
@@ -409,26 +413,27 @@ void tst_MainWindow::tabOrder()
     AppFixture f;
     QVERIFY(f.start());
     FrmBlend &w = *f.window;
-    const QList<QWidget *> expected {w.textBox(0, 1),   w.textBox(0, 2),    w.textBox(1, 0),
-                                     w.textBox(1, 1),   w.textBox(1, 2),    w.topButton(),
-                                     w.bottomButton(),  w.verticalOption(), w.mirroredOption(),
-                                     w.reverseButton(), w.randomButton(),   w.hideButton(),
-                                     w.sampleButton(),  w.textBox(0, 0)};
-    QCOMPARE(QApplication::focusWidget(), w.textBox(0, 0));
+    const QList<QWidget *> expected {
+        w.controls().textBox(0, 1), w.controls().textBox(0, 2),    w.controls().textBox(1, 0),
+        w.controls().textBox(1, 1), w.controls().textBox(1, 2),    w.controls().topButton,
+        w.controls().bottomButton,  w.controls().verticalOption(), w.controls().mirroredOption(),
+        w.controls().reverseButton, w.controls().randomButton,     w.controls().hideButton,
+        w.controls().sampleButton,  w.controls().textBox(0, 0)};
+    QCOMPARE(QApplication::focusWidget(), w.controls().textBox(0, 0));
     for (QWidget *next : expected) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget()->objectName(), next->objectName());
     }
     // Each option group is one stop, at its selected button.
-    QTest::mouseClick(w.horizontalOption(), Qt::LeftButton);
-    QTest::mouseClick(w.linearOption(), Qt::LeftButton);
-    w.bottomButton()->setFocus(Qt::OtherFocusReason);
-    QTest::keyClick(w.bottomButton(), Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), w.horizontalOption());
-    QTest::keyClick(w.horizontalOption(), Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), w.linearOption());
-    QTest::keyClick(w.linearOption(), Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), w.reverseButton());
+    QTest::mouseClick(w.controls().horizontalOption(), Qt::LeftButton);
+    QTest::mouseClick(w.controls().linearOption(), Qt::LeftButton);
+    w.controls().bottomButton->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(w.controls().bottomButton, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), w.controls().horizontalOption());
+    QTest::keyClick(w.controls().horizontalOption(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), w.controls().linearOption());
+    QTest::keyClick(w.controls().linearOption(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), w.controls().reverseButton);
 }
 
 QTEST_MAIN(tst_MainWindow)

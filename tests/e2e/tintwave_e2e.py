@@ -1280,10 +1280,17 @@ def scenario_atspi(session):
                   [f"{d})" for d in range(1, 9)]]
     if len(favourites) != 8:
         problems.append(f"{len(favourites)} favourite menu items, not 8")
+    # Qt's own menu-item interface names the access letter with Alt ("Alt+3"), which the open
+    # menu takes as it takes the letter alone; a binding that names another key is wrong.
     for item in favourites:
-        keys = ";".join(a[1] for a in item["actions"])
-        if "alt" in keys.lower():
-            problems.append(f"the menu item \"{item['name']}\" claims the key binding {keys}")
+        keys = [a[1] for a in item["actions"] if a[1]]
+        digit = item["name"][0]
+        if any(not key.lower().replace("alt+", "").endswith(digit) for key in keys):
+            problems.append(f"the menu item \"{item['name']}\" claims the key binding "
+                            f"{';'.join(keys)}")
+    if favourites:
+        print(f"a favourite as a screen reader gets it: {favourites[0]['name']!r}, "
+              f"actions {favourites[0]['actions']}")
     check(not problems, "what a screen reader is told:\n  " + "\n  ".join(problems))
     print(f"{len(tree)} accessible objects checked")
 
