@@ -25,6 +25,7 @@
 #include "CodeLine.h"
 #include "ColourWell.h"
 #include "FavoriteTable.h"
+#include "FirstPaintBlend.h"
 #include "HiddenWindowGuard.h"
 #include "MessageBox.h"
 #include "MessageTexts.h"
@@ -94,6 +95,7 @@ FrmBlend::FrmBlend(QWidget *parent)
     setUpAccessibility(m_ui);
     m_accessibleNames.update(m_ui, m_selectedBox, m_orientation, m_effect);
     m_copiedCaption = m_ui.copiedLabel->text();
+    m_firstPaint = new FirstPaintBlend(this, m_ui.surface, [this] { blend(); });
     connectControls();
     // The window cannot be resized: the layout fixes it to the menu bar and the client area.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -104,20 +106,15 @@ FrmBlend::FrmBlend(QWidget *parent)
 
 FrmBlend::~FrmBlend()
 {
-    // Children losing the focus while they are destroyed must not reach a half-destroyed window.
+    // Children losing the focus or painted while they are destroyed must not reach a
+    // half-destroyed window.
+    delete m_firstPaint;
     for (QObject *child : findChildren<QObject *>())
         child->disconnect(this);
 }
 
 void FrmBlend::connectControls()
 {
-    // Painted before its activation handling had run (where the window system shows a window
-    // and has it painted at once): the blend follows that first paint.
-    connect(m_ui.surface, &RetainedSurface::paintNotified, this, [this] {
-        if (m_blendAtFirstPaint)
-            firstPaintBlend();
-    });
-
     for (int box = 0; box < 2; ++box) {
         for (int c = 0; c < 3; ++c) {
             ChannelEdit *edit = row(box, c).text;
@@ -251,30 +248,11 @@ void FrmBlend::measurePreview()
 
 // ---- Activation and showing -------------------------------------------------------------------
 
-bool FrmBlend::eventFilter(QObject *watched, QEvent *event)
-{
-    // The window system asks for the window's first paint after a showing whose activation
-    // handling has run: the blend comes first, and that paint shows it.
-    if (event->type() == QEvent::Expose && watched == windowHandle() && m_blendAtFirstPaint
-        && m_activated && windowHandle()->isExposed())
-        firstPaintBlend();
-    return QMainWindow::eventFilter(watched, event);
-}
-
-void FrmBlend::firstPaintBlend()
-{
-    m_blendAtFirstPaint = false;
-    blend();
-}
-
 void FrmBlend::showAndActivate()
 {
-    m_blendAtFirstPaint = true;
-    m_activated = false;
-    if (!windowHandle()) {
+    if (!windowHandle())
         create();
-        windowHandle()->installEventFilter(this);
-    }
+    m_firstPaint->showing();
     show();
     raise();
     activateWindow();
@@ -313,7 +291,7 @@ void FrmBlend::activationHandling()
     // The focus may be in Rnum(0) already, given back to it as the window became active, which
     // is no focus move: its whole text is selected all the same.
     selectWholeText(m_ui.textBox(0, 0));
-    m_activated = true;
+    m_firstPaint->activated();
     QCoreApplication::processEvents();
 }
 

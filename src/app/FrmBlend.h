@@ -56,6 +56,7 @@ class QRadioButton;
 
 namespace tintwave {
 
+class FirstPaintBlend;
 struct MessageText;
 
 // The names of the behaviour's state and operations, and where they live here (the controls'
@@ -140,7 +141,6 @@ Q_SIGNALS:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     class ChannelLink;
@@ -150,8 +150,6 @@ private:
     void connectControls();
     void load();
     void activationHandling();
-    // The blend of the first paint after a showing.
-    void firstPaintBlend();
     // Fixes the preview geometry from the frame shape Shape1.
     void measurePreview();
     void paintPreview();
@@ -179,10 +177,7 @@ private:
     int m_selectedBox = 0;
     int m_lastScrollBox = 0;
     short m_swapHolder = 0;
-    // Since the last showing: the blend of its first paint is still to come; its activation
-    // handling has run.
-    bool m_blendAtFirstPaint = false;
-    bool m_activated = false;
+    FirstPaintBlend *m_firstPaint = nullptr; // the blend of the first paint after a showing
     PreviewGeometry m_preview; // set by measurePreview
     PreviewRenderer m_renderer;
     PreviewPainter m_previewPainter; // puts the renderer's bands and the frame on the surface

@@ -7,8 +7,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyleFactory>
 #include <QTimer>
 #include <QWheelEvent>
 #include <QWindow>
@@ -39,6 +41,25 @@ int tallestDarkRun(const QImage &image)
     return best;
 }
 
+// A style that always shows the text cursor with a selection, as some desktops' styles do.
+class CursorWithSelectionStyle : public QProxyStyle
+{
+public:
+    using QProxyStyle::QProxyStyle;
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *returnData) const override
+    {
+        if (hint == SH_BlinkCursorWhenTextSelected)
+            return 1;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+int cursorHint(QWidget *box)
+{
+    return box->style()->styleHint(QStyle::SH_BlinkCursorWhenTextSelected, nullptr, box);
+}
+
 // A box's face as it is drawn, its frame left out.
 QImage face(QLineEdit *box)
 {
@@ -52,6 +73,8 @@ class tst_FocusAndKeys : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void onlyTheFocusedBoxDrawsACursor();
+    void cursorStaysHiddenUnderAnyStyle_data();
+    void cursorStaysHiddenUnderAnyStyle();
     void commandKeysDoNotType_data();
     void commandKeysDoNotType();
     void editingShortcutsWork();
@@ -95,6 +118,53 @@ void tst_FocusAndKeys::onlyTheFocusedBoxDrawsACursor()
         if (box != w.controls().textBox(0, 1))
             QVERIFY2(tallestDarkRun(face(box)) <= digitHeight, qPrintable(box->objectName()));
     }
+}
+
+void tst_FocusAndKeys::cursorStaysHiddenUnderAnyStyle_data()
+{
+    QTest::addColumn<bool>("beforeTheWindow"); // the style is set before the boxes are built
+    QTest::addColumn<QString>("styleSheet");
+    QTest::newRow("style object set after the window") << false << "";
+    QTest::newRow("style object set before the window") << true << "";
+    QTest::newRow("style sheet over a style object") << false << "QLineEdit { color: black; }";
+}
+
+// The boxes keep the cursor of a box without the focus hidden under a style that shows it with
+// every selection, whether that style is set as an object before or after the window is built,
+// and under a style sheet.
+void tst_FocusAndKeys::cursorStaysHiddenUnderAnyStyle()
+{
+    QFETCH(bool, beforeTheWindow);
+    QFETCH(QString, styleSheet);
+    const QString standard = QApplication::style()->name();
+    const auto setShowingStyle = [] {
+        QApplication::setStyle(new CursorWithSelectionStyle(QStyleFactory::create("Fusion")));
+    };
+    if (beforeTheWindow)
+        setShowingStyle();
+    {
+        AppFixture f;
+        QVERIFY(f.start());
+        FrmBlend &w = *f.window;
+        if (!beforeTheWindow)
+            setShowingStyle();
+        qApp->setStyleSheet(styleSheet);
+        QLineEdit *focused = w.controls().textBox(0, 0);
+        QLineEdit *other = w.controls().textBox(1, 1);
+        QCOMPARE(QApplication::focusWidget(), focused);
+        QCOMPARE(cursorHint(focused), 1);
+        QCOMPARE(cursorHint(other), 0);
+        // Other widgets keep what the style says.
+        QCOMPARE(cursorHint(w.controls().topButton), 1);
+        const int digitHeight
+            = QFontMetrics(other->font()).tightBoundingRect("0123456789").height();
+        for (int i = 1; i < 6; ++i) {
+            QLineEdit *box = w.controls().textBox(i / 3, i % 3);
+            QVERIFY2(tallestDarkRun(face(box)) <= digitHeight, qPrintable(box->objectName()));
+        }
+    }
+    qApp->setStyleSheet(QString());
+    QApplication::setStyle(QStyleFactory::create(standard));
 }
 
 void tst_FocusAndKeys::commandKeysDoNotType_data()
