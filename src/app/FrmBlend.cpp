@@ -262,7 +262,7 @@ void FrmBlend::showAndActivate()
         // so the request changes nothing; xcb, with a window manager or without one, does not
         // give it back the keyboard either. Only then is it made the active window directly,
         // so that its activation handling below finds the focus where it puts it.
-        // tst_activation's activateWindowAloneLeavesAShownAgainWindowInactive fails once Qt makes
+        // tst_startup's activateWindowAloneLeavesAShownAgainWindowInactive fails once Qt makes
         // activateWindow() enough.
         QT_WARNING_PUSH
         QT_WARNING_DISABLE_DEPRECATED
