@@ -186,7 +186,7 @@ int main(int argc, char **argv)
                 shown();
             },
             [&] {
-                if (renderer.build(geometry, c.orientation).C != area.C)
+                if (renderer.build(geometry, c.orientation).columns != area.columns)
                     std::abort();
             },
             [&] {

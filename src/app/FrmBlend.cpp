@@ -18,8 +18,8 @@
 #include "AppFont.h"
 #include "AppIcon.h"
 #include "BlendSettings.h"
+#include "ChannelControls.h"
 #include "ChannelEdit.h"
-#include "ChannelEditor.h"
 #include "ChannelText.h"
 #include "Clipboard.h"
 #include "CodeLine.h"
@@ -188,7 +188,7 @@ std::array<QString, 6> FrmBlend::channelTexts() const
 
 void FrmBlend::blend()
 {
-    if (m_blendHold == -1)
+    if (m_blendHold)
         return;
     if (m_presetHold)
         return;
@@ -322,7 +322,7 @@ void FrmBlend::selectWholeText(QLineEdit *edit)
 void FrmBlend::onTextChanged(int box, int channel)
 {
     ChannelLink link(this, row(box, channel));
-    onTextChange(link);
+    runTextChange(link);
 }
 
 void FrmBlend::onScrollChanged(int box, int channel)
@@ -365,7 +365,7 @@ void FrmBlend::applyWell(int k)
     const int b = m_selectedBox;
     const auto &applied = Wells[k].applied;
     {
-        const QScopedValueRollback hold(m_blendHold, short(-1));
+        const QScopedValueRollback hold(m_blendHold, true);
         for (int c = 0; c < 3; ++c)
             m_ui.scrollBar(b, c)->setValue(applied[c]);
         for (int c = 0; c < 3; ++c)
@@ -398,11 +398,11 @@ void FrmBlend::applyFavorite(int index)
 void FrmBlend::reverseColours()
 {
     {
-        const QScopedValueRollback hold(m_blendHold, short(-1));
+        const QScopedValueRollback hold(m_blendHold, true);
         for (int c = 0; c < 3; ++c) {
-            m_swapHolder = short(m_ui.scrollBar(0, c)->value());
+            const int holder = m_ui.scrollBar(0, c)->value();
             m_ui.scrollBar(0, c)->setValue(m_ui.scrollBar(1, c)->value());
-            m_ui.scrollBar(1, c)->setValue(m_swapHolder);
+            m_ui.scrollBar(1, c)->setValue(holder);
         }
     }
     blend();
@@ -411,7 +411,7 @@ void FrmBlend::reverseColours()
 void FrmBlend::randomizeColours()
 {
     {
-        const QScopedValueRollback blendHold(m_blendHold, short(-1));
+        const QScopedValueRollback blendHold(m_blendHold, true);
         const QScopedValueRollback presetHold(m_presetHold, true);
         m_random->reseed(secondsSinceMidnight());
         for (int i = 0; i < 6; ++i)
@@ -489,33 +489,43 @@ void FrmBlend::showAbout()
 
 // ---- Secondary windows ------------------------------------------------------------------------
 
-FormBlendArgs FrmBlend::formBlendFromTexts(bool fromOptionButtons) const
+namespace {
+
+// The number each text begins with, unrounded, as the generated line passes it: a standing 7.4
+// paints as 7.4 does in the user's project.
+FormBlendArgs formBlendOfTexts(const std::array<QString, 6> &texts, short orientation, short effect)
 {
-    // The number each text begins with, unrounded, as the generated line passes it: a standing
-    // 7.4 paints as 7.4 does in the user's project.
     FormBlendArgs blend;
-    const auto texts = channelTexts();
     for (int i = 0; i < 6; ++i)
         blend.channels[i] = leadingNumber(texts[i].toStdString());
-    if (fromOptionButtons) {
-        blend.orientation = m_ui.verticalOption()->isChecked() ? Vertical : Horizontal;
-        blend.effect = m_ui.mirroredOption()->isChecked() ? Mirrored : Linear;
-    } else {
-        blend.orientation = m_orientation;
-        blend.effect = m_effect;
-    }
+    blend.orientation = orientation;
+    blend.effect = effect;
     return blend;
+}
+
+} // namespace
+
+FormBlendArgs FrmBlend::formBlendFromSettings() const
+{
+    return formBlendOfTexts(channelTexts(), m_orientation, m_effect);
+}
+
+FormBlendArgs FrmBlend::formBlendFromOptionButtons() const
+{
+    return formBlendOfTexts(channelTexts(),
+                            m_ui.verticalOption()->isChecked() ? Vertical : Horizontal,
+                            m_ui.mirroredOption()->isChecked() ? Mirrored : Linear);
 }
 
 void FrmBlend::openMiniWindow()
 {
-    m_windows.openMiniWindow(formBlendFromTexts(false));
+    m_windows.openMiniWindow(formBlendFromSettings());
 }
 
 void FrmBlend::openSampleWindow()
 {
     // The sample window reads the option buttons, not the settings.
-    m_windows.openSampleWindow([this] { return formBlendFromTexts(true); });
+    m_windows.openSampleWindow([this] { return formBlendFromOptionButtons(); });
 }
 
 } // namespace tintwave

@@ -6,7 +6,7 @@
 //   * The six scroll bars hold the channel values of record. The text boxes mirror them as
 //     decimal text; orientation() and effect() are the settings, mirrored by the option buttons.
 //   * A text box's change (typed, pasted or written by code) validates its text and writes only
-//     its own scroll bar (onTextChange in src/editing). Writing the text from inside that handling
+//     its own scroll bar (runTextChange in src/editing). Writing the text from inside that handling
 //     re-enters it at once for the new text; the nested run always sees a valid text.
 //   * A scroll bar's change (moved by the user or set by code) may switch the selected box, then
 //     calls blend() and puts the focus in that channel's text box.
@@ -63,7 +63,8 @@ struct MessageText;
 // object names and their members: the glossary beside MainWindowControls):
 //
 //   Orientation, Effect                m_orientation, m_effect; orientation(), effect()
-//   BlendHold, PresetHold              m_blendHold, m_presetHold; blendHold(), presetHold()
+//   BlendHold, PresetHold              m_blendHold, m_presetHold; blendHold(), presetHold(), both
+//                                      bool (BlendHold's -1 for set is true)
 //   SelectedBox, LastScrollBox         m_selectedBox, m_lastScrollBox; selectedBox(), ...
 //   PreviewLeft to RowHeight           m_preview; preview()
 //   BoxRed to BandBlue, HalfColumns,   m_renderer (PreviewRenderer in src/blend)
@@ -119,7 +120,7 @@ public:
     // The state, read only.
     short orientation() const { return m_orientation; } // 1 horizontal, -1 vertical
     short effect() const { return m_effect; } // 1 mirrored, -1 linear
-    short blendHold() const { return m_blendHold; } // -1 set, 0 clear
+    bool blendHold() const { return m_blendHold; }
     bool presetHold() const { return m_presetHold; }
     int selectedBox() const { return m_selectedBox; }
     int lastScrollBox() const { return m_lastScrollBox; }
@@ -160,7 +161,10 @@ private:
     // Sets the box's text to the value's decimal digits, unless it shows them already.
     void writeText(QLineEdit *edit, int value);
     void showHelp(const MessageText &message);
-    FormBlendArgs formBlendFromTexts(bool fromOptionButtons) const;
+    // The blend the secondary windows paint: the number each text begins with, and the settings
+    // or the option buttons.
+    FormBlendArgs formBlendFromSettings() const;
+    FormBlendArgs formBlendFromOptionButtons() const;
 
     void onTextChanged(int box, int channel);
     void onScrollChanged(int box, int channel);
@@ -172,11 +176,10 @@ private:
 
     short m_orientation = 0;
     short m_effect = 0;
-    short m_blendHold = 0;
+    bool m_blendHold = false;
     bool m_presetHold = false;
     int m_selectedBox = 0;
     int m_lastScrollBox = 0;
-    short m_swapHolder = 0;
     FirstPaintBlend *m_firstPaint = nullptr; // the blend of the first paint after a showing
     PreviewGeometry m_preview; // set by measurePreview
     PreviewRenderer m_renderer;

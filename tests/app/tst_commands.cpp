@@ -184,7 +184,7 @@ void tst_Commands::reverseKeepsSettings()
     QCOMPARE(w.orientation(), short(1));
     QCOMPARE(w.effect(), short(-1));
     QVERIFY(!w.presetHold());
-    QCOMPARE(w.blendHold(), short(0));
+    QVERIFY(!w.blendHold());
 }
 
 void tst_Commands::randomizeDrawsSixInOrder_data()
@@ -228,7 +228,7 @@ void tst_Commands::randomizeDrawsSixInOrder()
     QCOMPARE(f.paintCount(), painted + 1);
     QVERIFY(f.messages.empty());
     QVERIFY(!w.presetHold());
-    QCOMPARE(w.blendHold(), short(0));
+    QVERIFY(!w.blendHold());
     QVERIFY2(f.previewMismatches() == 0, qPrintable(f.lastMismatch));
     QTest::mouseClick(w.controls().randomButton, Qt::LeftButton);
     QCOMPARE(taken, 12);

@@ -1040,7 +1040,7 @@ private:
                  QStringLiteral("visible %1, active window %2")
                      .arg(w.isVisible())
                      .arg(nameOf(QApplication::activeWindow())));
-        if (w.blendHold() != 0 || w.presetHold())
+        if (w.blendHold() || w.presetHold())
             fail(QStringLiteral("hold"),
                  QStringLiteral("BlendHold %1, PresetHold %2")
                      .arg(w.blendHold())
