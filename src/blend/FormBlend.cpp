@@ -76,6 +76,16 @@ BoxList formBlendBoxes(double width, double height, const double (&channels)[6],
         boxes.push_back({a.left, a.top, a.left + 2 * a.columnWidth, a.bottom,
                          table.colour(plan.firstBoxBand())});
     detail::appendBandBoxes(boxes, a, table, plan.orientation, plan.effect);
+    // The module's Line takes its corners as Singles: each corner, computed in double precision,
+    // is rounded to the nearest single (halves to even), which moves an edge just under a pixel's
+    // half onto it (10253 twips wide at 96 dpi: column 853 ends at 8542.49951... as a double,
+    // 8542.5 as a single).
+    for (FilledBox &box : boxes) {
+        box.x0 = double(float(box.x0));
+        box.y0 = double(float(box.y0));
+        box.x1 = double(float(box.x1));
+        box.y1 = double(float(box.y1));
+    }
     return boxes;
 }
 

@@ -37,6 +37,21 @@ int channelOf(double value)
 #endif
 }
 
+// A corner as the module's Line call receives it: rounded to the nearest single-precision value
+// (halves to even), back in a double.
+double asSingle(double v)
+{
+    return double(float(v));
+}
+
+#if defined(__SSE2__)
+// asSingle of two corners at once.
+__m128d asSingles(__m128d v)
+{
+    return _mm_cvtps_pd(_mm_cvtpd_ps(v));
+}
+#endif
+
 // The opaque pixel of a band's three values.
 QRgb bandPixel(double red, double green, double blue)
 {
@@ -62,13 +77,14 @@ void buildLine(BandLine &line, std::vector<QRgb> &scratch, QSize deviceSize, qre
     const double height = deviceSize.height() * twipsPerPixel / devicePixelRatio;
     const detail::BandArea a = formBlendArea(width, height);
 
-    // Twips to device pixels exactly as fillBoxes maps the boxes' corners.
+    // Twips to device pixels exactly as fillBoxes maps the boxes' corners, each corner first
+    // rounded to single precision as formBlendBoxes rounds it (Line takes Singles).
     const double scale = pixelsPerTwip * devicePixelRatio;
     const bool rows = orientation == -1;
     const int length = rows ? deviceSize.height() : deviceSize.width();
     const int across = rows ? deviceSize.width() : deviceSize.height();
     const auto edge = [&](double v, int limit) {
-        return pixels::deviceEdge(scale * v, limit);
+        return pixels::deviceEdge(scale * asSingle(v), limit);
     };
     const auto span = [&](double from, double to, int limit, int &first, int &last) {
         first = edge(from, limit);
@@ -152,8 +168,9 @@ void buildLine(BandLine &line, std::vector<QRgb> &scratch, QSize deviceSize, qre
         [brush, bandPixels, scale, length](long long first, long long last, long long band,
                                            long long bandStep, double origin, double size) {
             // A band less than a pixel wide (in exact arithmetic; the margin covers the rounding of
-            // its two edges) covers at most one pixel: one store for it.
-            const bool fine = size * scale < 0.999;
+            // its two edges, to doubles and then to singles, whose steps stay below 0.005 pixel
+            // for corners within 60000 device pixels) covers at most one pixel: one store for it.
+            const bool fine = size * scale < 0.99;
             const auto paintBand = [brush, bandPixels, fine](int from, int to, long long k) {
                 const int lo = std::min(from, to);
                 const int hi = std::max(from, to);
@@ -172,9 +189,9 @@ void buildLine(BandLine &line, std::vector<QRgb> &scratch, QSize deviceSize, qre
                 const __m128d ks = _mm_set_pd(double(int(k + 1)), double(int(k)));
                 const __m128d from = _mm_add_pd(origins, _mm_mul_pd(ks, sizes));
                 const __m128d to = _mm_add_pd(from, sizes);
-                const __m128i edges
-                    = _mm_unpacklo_epi64(pixels::deviceEdges(_mm_mul_pd(scales, from), length),
-                                         pixels::deviceEdges(_mm_mul_pd(scales, to), length));
+                const __m128i edges = _mm_unpacklo_epi64(
+                    pixels::deviceEdges(_mm_mul_pd(scales, asSingles(from)), length),
+                    pixels::deviceEdges(_mm_mul_pd(scales, asSingles(to)), length));
                 const auto froms = std::uint64_t(_mm_cvtsi128_si64(edges));
                 const auto tos = std::uint64_t(_mm_cvtsi128_si64(_mm_unpackhi_epi64(edges, edges)));
                 paintBand(int(std::uint32_t(froms)), int(std::uint32_t(tos)), band);
@@ -183,8 +200,8 @@ void buildLine(BandLine &line, std::vector<QRgb> &scratch, QSize deviceSize, qre
 #endif
             for (; k <= last; ++k, band += bandStep) {
                 const double from = origin + int(k) * size;
-                paintBand(pixels::deviceEdge(scale * from, length),
-                          pixels::deviceEdge(scale * (from + size), length), band);
+                paintBand(pixels::deviceEdge(scale * asSingle(from), length),
+                          pixels::deviceEdge(scale * asSingle(from + size), length), band);
             }
         });
     line.finish();
