@@ -257,17 +257,17 @@ void tst_FocusAndKeys::altGrAsCtrlAlt()
     AppFixture f;
     QVERIFY(f.start());
     FrmBlend &w = *f.window;
-    QTest::mouseClick(w.textBox(0, 1), Qt::LeftButton);
-    QTRY_COMPARE(w.textBox(0, 1)->selectedText(), QString("75"));
+    QTest::mouseClick(w.controls().textBox(0, 1), Qt::LeftButton);
+    QTRY_COMPARE(w.controls().textBox(0, 1)->selectedText(), QString("75"));
     const Qt::KeyboardModifiers held = Qt::ControlModifier | Qt::AltModifier;
     for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
         QKeyEvent event(type, key, held, 0, quint32(virtualKey), 0, text);
-        QApplication::sendEvent(w.textBox(0, 1), &event);
+        QApplication::sendEvent(w.controls().textBox(0, 1), &event);
     }
     // What types here is no number: the entry is refused and the channel becomes 0.
     QCOMPARE(int(f.messages.size()), types ? 1 : 0);
-    QCOMPARE(w.textBox(0, 1)->text(), QString(types ? "0" : "75"));
-    QCOMPARE(w.scrollBar(0, 1)->value(), types ? 0 : 75);
+    QCOMPARE(w.controls().textBox(0, 1)->text(), QString(types ? "0" : "75"));
+    QCOMPARE(w.controls().scrollBar(0, 1)->value(), types ? 0 : 75);
 }
 
 // The editing shortcuts of a line edit keep working in a channel box.
@@ -651,14 +651,15 @@ void tst_FocusAndKeys::enterPressesTheFocusedButton()
     FrmBlend &w = *f.window;
     QPushButton *target = nullptr;
     for (QPushButton *b :
-         {w.bottomButton(), w.reverseButton(), w.randomButton(), w.hideButton(), w.sampleButton()})
+         {w.controls().bottomButton, w.controls().reverseButton, w.controls().randomButton,
+          w.controls().hideButton, w.controls().sampleButton})
         if (b->text().remove(QLatin1Char('&')) == button)
             target = b;
     QVERIFY(target);
     // Tab to the button, as a keyboard user gets there.
     while (QApplication::focusWidget() != target) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QVERIFY(QApplication::focusWidget() != w.textBox(0, 0));
+        QVERIFY(QApplication::focusWidget() != w.controls().textBox(0, 0));
     }
     const auto values = f.values();
     QSignalSpy clicks(target, &QPushButton::clicked);
@@ -670,7 +671,7 @@ void tst_FocusAndKeys::enterPressesTheFocusedButton()
         QCOMPARE(QApplication::focusWidget(), target);
     } else if (button == "Bot") {
         QCOMPARE(w.selectedBox(), 1);
-        QCOMPARE(QApplication::focusWidget(), w.textBox(1, 0));
+        QCOMPARE(QApplication::focusWidget(), w.controls().textBox(1, 0));
     } else if (button == "Reverse") {
         QCOMPARE(f.values(), (std::array<int, 6> {255, 255, 100, 130, 75, 0}));
     } else if (button == "Randomize") {
