@@ -7,10 +7,6 @@
 #include <algorithm>
 #include <utility>
 
-#if defined(__SSE2__)
-#    include <emmintrin.h>
-#endif
-
 namespace tintwave {
 
 namespace {
@@ -31,25 +27,12 @@ int clip(long long v, int limit)
     return int(std::clamp(v, 0LL, (long long)limit));
 }
 
-// A band value as a channel: to the nearest whole number, a half to the even neighbour, kept
-// within 0..255, as BandTable::colour has it. Inline, since a call of Blend rounds a few hundred.
-int channelOf(double value)
-{
-#if defined(__SSE2__)
-    // Within int's range the conversion instruction rounds as roundHalfEven does: in the current
-    // mode, which the program never leaves (to nearest, halves to even).
-    if (value > -2147483648.0 && value < 2147483647.0)
-        return std::clamp(_mm_cvtsd_si32(_mm_set_sd(value)), 0, 255);
-#endif
-    return std::clamp(roundHalfEven(value), 0, 255);
-}
-
 // Band colour k (1..capacity) as an opaque pixel.
 QRgb bandPixel(const PreviewBandTable &table, int k)
 {
     const std::size_t i = std::size_t(k);
-    return 0xff000000u | QRgb(channelOf(table.BandRed[i])) << 16
-        | QRgb(channelOf(table.BandGreen[i])) << 8 | QRgb(channelOf(table.BandBlue[i]));
+    return 0xff000000u | QRgb(roundedChannel(table.BandRed[i])) << 16
+        | QRgb(roundedChannel(table.BandGreen[i])) << 8 | QRgb(roundedChannel(table.BandBlue[i]));
 }
 
 } // namespace
