@@ -76,13 +76,21 @@ inline QRgb *line(uchar *bits, qsizetype bytesPerLine, int y)
     return reinterpret_cast<QRgb *>(bits + qsizetype(y) * bytesPerLine);
 }
 
-// Fills pixels x0 <= x < x1 of lines y0 <= y < y1 of an image of `width` pixels a line. Lines
-// that lie back to back in memory (the full width of an image without padding) are one fill.
+// Fills pixels x0 <= x < x1 of lines y0 <= y < y1 of an image of `width` pixels a line, for the
+// small painters' boxes: the portable fill, row by row. Lines that lie back to back in memory
+// (the full width of an image without padding) are one fill.
 inline void fillBlock(uchar *bits, qsizetype bytesPerLine, int width, int x0, int x1, int y0,
                       int y1, QRgb pixel)
 {
-    if (x0 < x1 && y0 < y1)
-        fillRows(bits, bytesPerLine, width, x0, x1, y0, y1, pixel);
+    if (x0 >= x1 || y0 >= y1)
+        return;
+    const std::size_t count = std::size_t(x1 - x0);
+    if (x0 == 0 && x1 == width && bytesPerLine == qsizetype(count * sizeof(QRgb))) {
+        fillPortable(line(bits, bytesPerLine, y0), count * std::size_t(y1 - y0), pixel);
+        return;
+    }
+    for (int y = y0; y < y1; ++y)
+        fillPortable(line(bits, bytesPerLine, y) + x0, count, pixel);
 }
 
 } // namespace tintwave::pixels

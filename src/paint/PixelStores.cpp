@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <bit>
 #include <cassert>
-#include <cstring>
-#include <cwchar>
 
 #if defined(TINTWAVE_VECTOR_STORES)
 #    include <emmintrin.h>
@@ -27,28 +25,6 @@ Pixel *line(unsigned char *bits, std::ptrdiff_t bytesPerLine, int y)
 }
 
 // --- The portable path ------------------------------------------------------------------------
-
-// A colour whose four bytes are equal goes to memset; others to the C library's wmemset where a
-// wchar_t is a pixel's size (not on Windows, where it is 2 bytes).
-void fillPortable(Pixel *p, std::size_t n, Pixel pixel)
-{
-    if (n < 16) {
-        for (std::size_t i = 0; i < n; ++i)
-            p[i] = pixel;
-        return;
-    }
-    if ((pixel & 0xff) * 0x01010101u == pixel) {
-        std::memset(p, int(pixel & 0xff), n * sizeof(Pixel));
-        return;
-    }
-    if constexpr (sizeof(wchar_t) == sizeof(Pixel)) {
-        wchar_t w;
-        std::memcpy(&w, &pixel, sizeof w);
-        std::wmemset(reinterpret_cast<wchar_t *>(p), w, n);
-    } else {
-        std::fill(p, p + n, pixel);
-    }
-}
 
 void copyPortable(Pixel *to, const Pixel *from, std::size_t n)
 {
@@ -78,6 +54,14 @@ void rampPortable(Pixel *out, std::size_t n, const double (&start)[3], const dou
         green += step[1];
         blue += step[2];
     }
+}
+
+void channelsPortable(Pixel *out, const double *red, const double *green, const double *blue,
+                      std::size_t n)
+{
+    for (std::size_t i = 0; i < n; ++i)
+        out[i] = opaquePixel(roundedChannel(red[i]), roundedChannel(green[i]),
+                             roundedChannel(blue[i]));
 }
 
 #if defined(TINTWAVE_VECTOR_STORES)
@@ -358,6 +342,28 @@ void rampVector(Pixel *out, std::size_t n, const double (&start)[3], const doubl
     }
 }
 
+// Two pixels at a time: the channels of both kept within 0..255 and converted as in rampVector,
+// then shifted into place in 32-bit lanes.
+void channelsVector(Pixel *out, const double *red, const double *green, const double *blue,
+                    std::size_t n)
+{
+    const __m128d zero = _mm_setzero_pd();
+    const __m128d top = _mm_set1_pd(255.0);
+    const auto channels = [&](const double *p) {
+        return _mm_cvtpd_epi32(_mm_min_pd(_mm_max_pd(_mm_loadu_pd(p), zero), top));
+    };
+    const __m128i alpha = _mm_set1_epi32(int(0xff000000u));
+    std::size_t i = 0;
+    for (; i + 2 <= n; i += 2) {
+        const __m128i r = _mm_slli_epi32(channels(red + i), 16);
+        const __m128i g = _mm_slli_epi32(channels(green + i), 8);
+        const __m128i b = channels(blue + i);
+        const __m128i two = _mm_or_si128(_mm_or_si128(r, g), _mm_or_si128(b, alpha));
+        _mm_storel_epi64(reinterpret_cast<__m128i *>(out + i), two);
+    }
+    channelsPortable(out + i, red + i, green + i, blue + i, n - i);
+}
+
 #endif // TINTWAVE_VECTOR_STORES
 
 // The runs of pixels of a list of row blocks, in order, from row `y` of the first block to row
@@ -594,6 +600,19 @@ void rampPixels(Pixel *out, std::size_t n, const double (&start)[3], const doubl
 #endif
     (void)method;
     rampPortable(out, n, start, step);
+}
+
+void channelPixels(Pixel *out, const double *red, const double *green, const double *blue,
+                   std::size_t n, StoreMethod method)
+{
+#if defined(TINTWAVE_VECTOR_STORES)
+    if (method.vector) {
+        channelsVector(out, red, green, blue, n);
+        return;
+    }
+#endif
+    (void)method;
+    channelsPortable(out, red, green, blue, n);
 }
 
 } // namespace tintwave::pixels

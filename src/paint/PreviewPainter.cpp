@@ -2,7 +2,6 @@
 
 #include "BoxPainter.h"
 #include "PixelRows.h"
-#include "Rounding.h"
 
 #include <algorithm>
 #include <utility>
@@ -27,14 +26,6 @@ int clip(long long v, int limit)
     return int(std::clamp(v, 0LL, (long long)limit));
 }
 
-// Band colour k (1..capacity) as an opaque pixel.
-QRgb bandPixel(const PreviewBandTable &table, int k)
-{
-    const std::size_t i = std::size_t(k);
-    return 0xff000000u | QRgb(roundedChannel(table.BandRed[i])) << 16
-        | QRgb(roundedChannel(table.BandGreen[i])) << 8 | QRgb(roundedChannel(table.BandBlue[i]));
-}
-
 } // namespace
 
 void PreviewPainter::place(const detail::BandArea &area, const Layout &layout)
@@ -56,6 +47,7 @@ void PreviewPainter::place(const detail::BandArea &area, const Layout &layout)
 
     m_runs.clear();
     m_segments.clear();
+    m_lastBand = 0;
     if (m_x0 >= m_x1 || m_y0 >= m_y1)
         return;
 
@@ -86,6 +78,7 @@ void PreviewPainter::place(const detail::BandArea &area, const Layout &layout)
         while (p < end && m_bandAt[std::size_t(p - first)] == band)
             ++p;
         m_runs.push_back({from, p, band});
+        m_lastBand = std::max(m_lastBand, band);
         if (!m_segments.empty() && m_segments.back().to == from)
             m_segments.back().to = p;
         else
@@ -101,16 +94,24 @@ void PreviewPainter::paintDirect(QImage &image, const detail::BandArea &area,
     const bool frameKept = m_frameKept && image.cacheKey() == m_imageKey;
     uchar *const bits = image.bits();
     const qsizetype bytesPerLine = image.bytesPerLine();
+    // The pixels of bands 1 to the last the runs take, all at once.
+    m_bandPixels.resize(std::size_t(m_lastBand) + 1);
+    pixels::channelPixels(m_bandPixels.data() + 1, table.BandRed.data() + 1,
+                          table.BandGreen.data() + 1, table.BandBlue.data() + 1,
+                          std::size_t(m_lastBand));
+    const auto bandPixel = [this](int band) {
+        return m_bandPixels[std::size_t(band)];
+    };
     if (m_rows) {
         // Each run a block of whole rows across the inside of the frame.
         for (const Run &run : m_runs)
             pixels::fillBlock(bits, bytesPerLine, image.width(), m_x0, m_x1, run.from, run.to,
-                              bandPixel(table, run.band));
+                              bandPixel(run.band));
     } else if (!m_runs.empty()) {
         // One row of the bands' pixels, copied into every row inside the frame.
         QRgb *const line = m_line.data();
         for (const Run &run : m_runs) {
-            const QRgb pixel = bandPixel(table, run.band);
+            const QRgb pixel = bandPixel(run.band);
             for (int x = run.from; x < run.to; ++x)
                 line[x - m_x0] = pixel;
         }

@@ -112,6 +112,8 @@ private slots:
     void rampPixels();
     void longRampOfQuarters_data() { addMethods(); }
     void longRampOfQuarters();
+    void channelPixels_data() { addMethods(); }
+    void channelPixels();
 };
 
 void TestPixelStores::pathsOfThisBuild()
@@ -477,6 +479,38 @@ void TestPixelStores::longRampOfQuarters()
                       .arg(k)
                       .arg(out[k], 8, 16)
                       .arg(expected, 8, 16));
+    }
+}
+
+void TestPixelStores::channelPixels()
+{
+    QFETCH(StoreMethod, method);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    // Values and the channels they give, worked out by hand: halves to even, kept within 0..255.
+    const std::vector<std::pair<double, int>> table = {
+        {0.5, 0},  {1.5, 2},   {2.5, 2},     {254.5, 254},  {254.51, 255}, {255.5, 255}, {-0.5, 0},
+        {-7, 0},   {300, 255}, {nan, 0},     {127.49, 127}, {3e9, 255},    {-3e9, 0},    {99, 99},
+        {0.49, 0}, {17.5, 18}, {1e300, 255}, {-1e300, 0},   {200.25, 200}};
+    // Every length up to the table's, so that an odd one leaves a pixel after the pairs; the
+    // channels shifted against one another so that each sees every value.
+    for (std::size_t n = 0; n <= table.size(); ++n) {
+        std::vector<double> red, green, blue;
+        std::vector<QRgb> expected;
+        for (std::size_t i = 0; i < n; ++i) {
+            const auto &r = table[i];
+            const auto &g = table[(i + 5) % table.size()];
+            const auto &b = table[(i + 11) % table.size()];
+            red.push_back(r.first);
+            green.push_back(g.first);
+            blue.push_back(b.first);
+            expected.push_back(qRgb(r.second, g.second, b.second));
+        }
+        std::vector<QRgb> out(n + 1, 0x12345678u); // one more: never written
+        tintwave::pixels::channelPixels(out.data(), red.data(), green.data(), blue.data(), n,
+                                        method);
+        QCOMPARE(out.back(), 0x12345678u);
+        out.pop_back();
+        QCOMPARE(out, expected);
     }
 }
 
