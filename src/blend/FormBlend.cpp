@@ -74,6 +74,16 @@ BoxList formBlendBoxes(double width, double height, const double (&channels)[6],
     if (plan.orientation == 1)
         boxes.push_back({a.L, a.T, a.L + 2 * a.w, a.B, table.colour(plan.firstBoxBand())});
     detail::appendBandBoxes(boxes, a, table, plan.orientation, plan.effect);
+    // The module's Line takes its corners as Singles: each corner, computed in double precision,
+    // is rounded to the nearest single (halves to even), which moves an edge just under a pixel's
+    // half onto it (10253 twips wide at 96 dpi: column 853 ends at 8542.49951... as a double,
+    // 8542.5 as a single).
+    for (FilledBox &box : boxes) {
+        box.x0 = double(float(box.x0));
+        box.y0 = double(float(box.y0));
+        box.x1 = double(float(box.x1));
+        box.y1 = double(float(box.y1));
+    }
     return boxes;
 }
 

@@ -33,6 +33,9 @@ inline constexpr int FormBandLimit = 1501;
 // bands there, each wider: w = width / 1501, and h = height / 1501 left unrounded, since a
 // rounded h could leave up to 750 units at the bottom unpainted. The blend then looks as it does
 // in a smaller window and spans the whole area, the last band reaching one band beyond the edge.
+//
+// Each corner is computed in double precision and then rounded to single precision, as Visual
+// Basic's Line receives it, so that the program's windows and the module agree pixel for pixel.
 BoxList formBlendBoxes(double width, double height, const double (&channels)[6], int orientation,
                        int effect);
 

@@ -11,6 +11,13 @@ namespace tintwave {
 
 namespace {
 
+// A corner as the module's Line call receives it: rounded to the nearest single-precision value
+// (halves to even), back in a double.
+double asSingle(double v)
+{
+    return double(float(v));
+}
+
 // The opaque pixel of a band's three values.
 QRgb bandPixel(double red, double green, double blue)
 {
@@ -36,13 +43,14 @@ void buildLine(BandLine &line, std::vector<QRgb> &scratch, QSize deviceSize, qre
     const double height = deviceSize.height() * twipsPerPixel / devicePixelRatio;
     const detail::BandArea a = formBlendArea(width, height);
 
-    // Twips to device pixels exactly as fillBoxes maps the boxes' corners.
+    // Twips to device pixels exactly as fillBoxes maps the boxes' corners, each corner first
+    // rounded to single precision as formBlendBoxes rounds it (Line takes Singles).
     const double scale = pixelsPerTwip * devicePixelRatio;
     const bool rows = orientation == -1;
     const int length = rows ? deviceSize.height() : deviceSize.width();
     const int across = rows ? deviceSize.width() : deviceSize.height();
     const auto edge = [&](double v, int limit) {
-        return pixels::deviceEdge(scale * v, limit);
+        return pixels::deviceEdge(scale * asSingle(v), limit);
     };
     const auto span = [&](double from, double to, int limit, int &first, int &last) {
         first = edge(from, limit);
@@ -95,8 +103,9 @@ void buildLine(BandLine &line, std::vector<QRgb> &scratch, QSize deviceSize, qre
         [brush, bandPixels, scale, length](long long first, long long last, long long band,
                                            long long bandStep, double origin, double size) {
             // A band less than a pixel wide (in exact arithmetic; the margin covers the rounding of
-            // its two edges) covers at most one pixel: one store for it.
-            const bool fine = size * scale < 0.999;
+            // its two edges, to doubles and then to singles, whose steps stay below 0.005 pixel
+            // for corners within 60000 device pixels) covers at most one pixel: one store for it.
+            const bool fine = size * scale < 0.99;
             const auto paintBand = [brush, bandPixels, fine](int from, int to, long long k) {
                 const int lo = std::min(from, to);
                 const int hi = std::max(from, to);
@@ -108,8 +117,8 @@ void buildLine(BandLine &line, std::vector<QRgb> &scratch, QSize deviceSize, qre
             long long k = first;
             for (; k <= last; ++k, band += bandStep) {
                 const double from = origin + int(k) * size;
-                paintBand(pixels::deviceEdge(scale * from, length),
-                          pixels::deviceEdge(scale * (from + size), length), band);
+                paintBand(pixels::deviceEdge(scale * asSingle(from), length),
+                          pixels::deviceEdge(scale * asSingle(from + size), length), band);
             }
         });
     line.finish();

@@ -14,9 +14,9 @@ namespace tintwave {
 // horizontal, -1 vertical; effect 1 mirrored, -1 linear.
 //
 // The pixels are exactly those of fillBoxes (BoxPainter.h) with the boxes of formBlendBoxes for
-// that drawing area, but no box list is built: the bands go straight onto one line of pixels
-// (every band spans the whole area across), which is then written as blocks of rows or copied
-// into every row.
+// that drawing area (their corners rounded to single precision), but no box list is built: the
+// bands go straight onto one line of pixels (every band spans the whole area across), which is then
+// written as blocks of rows or copied into every row.
 void Tintwave(QImage &form, double pixelsPerTwip, double topRed, double topGreen, double topBlue,
               double bottomRed, double bottomGreen, double bottomBlue, int orientation, int effect);
 

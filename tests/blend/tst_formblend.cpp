@@ -21,8 +21,16 @@ ColourValue grey(int k, int n)
     return rgb(v, v, v);
 }
 
+// True when `actual` is `expected` up to the rounding of corners near `magnitude` to single
+// precision (a step of magnitude * 2^-23 at most, on each of a band's two corners).
+bool nearSingle(double actual, double expected, double magnitude)
+{
+    return std::abs(actual - expected) <= 2 * std::ldexp(std::max(std::abs(magnitude), 1.0), -23);
+}
+
 // The span [from, to) that the boxes cover along the blend's direction; `gapless` false when
-// they leave a gap wider than rounding error (k w + w and (k + 1) w may differ in the last bit).
+// they leave a gap wider than rounding error (k w + w and (k + 1) w may differ in the last bit,
+// and then round to neighbouring singles).
 struct Coverage
 {
     double from = 0;
@@ -40,7 +48,7 @@ Coverage coverageOf(const BoxList &boxes, bool rows)
     c.from = spans.front().first;
     c.to = spans.front().second;
     for (const auto &[from, to] : spans) {
-        if (from > c.to + 1e-9 * std::abs(c.to))
+        if (from > c.to + std::ldexp(std::abs(c.to), -22))
             c.gapless = false;
         c.to = std::max(c.to, to);
     }
@@ -55,6 +63,7 @@ class TestFormBlend : public QObject
 
 private slots:
     void sampleWindow3000Wide();
+    void cornersAreSingles();
     void bandCountsAndSizes_data();
     void bandCountsAndSizes();
     void firstBoxOfHorizontalBlends_data();
@@ -86,6 +95,28 @@ void TestFormBlend::sampleWindow3000Wide()
     QCOMPARE(linear[1], (FilledBox {10, 0, 20, 2000, rgb(0, 0, 0)}));
     // The last band reaches one band beyond the right edge.
     QCOMPARE(linear.back(), (FilledBox {3000, 0, 3010, 2000, grey(300, 300)}));
+}
+
+void TestFormBlend::cornersAreSingles()
+{
+    // 10253 twips: C = 1025, w = 10253 / 1025. Column 853 runs from 853 w to 854 w, which is
+    // 8542.499512... exactly and 8542.5 once it is a Single (the singles next to 8542.5 are
+    // 1 / 1024 apart, and 854 w lies 0.00049 below it); at 96 dpi that edge is a pixel's half.
+    const BoxList boxes = formBlendBoxes(10253, 300, startColours, 1, -1);
+    QCOMPARE(boxes.size(), std::size_t(1 + 1025));
+    QCOMPARE(boxes[853].x1, 8542.5);
+    QCOMPARE(boxes[854].x0, 8542.5);
+    // Every corner is a single, and the nearest single to the exact corner k w (854 w is
+    // 8753062 / 1025).
+    for (const FilledBox &b : boxes)
+        for (const double v : {b.x0, b.y0, b.x1, b.y1})
+            QCOMPARE(double(float(v)), v);
+    QCOMPARE(boxes[1].x0, double(10253.0f / 1025.0f));
+    QCOMPARE(boxes[0].x1, 20.0058536529541); // 2 w = 20.0058536585... as a single
+
+    // Rows are whole twips below the table's limit, singles already: the same as in double.
+    const BoxList rows = formBlendBoxes(300, 10253, startColours, -1, -1);
+    QCOMPARE(rows[852].y0, 853.0 * 10);
 }
 
 void TestFormBlend::bandCountsAndSizes_data()
@@ -125,8 +156,11 @@ void TestFormBlend::bandCountsAndSizes()
 
     const BoxList boxes = formBlendBoxes(width, height, startColours, orientation, effect);
     QTEST(int(boxes.size()), "count");
+    QFETCH(double, bandSize);
     const FilledBox &band = boxes.back();
-    QTEST(orientation == 1 ? band.x1 - band.x0 : band.y1 - band.y0, "bandSize");
+    const double size = orientation == 1 ? band.x1 - band.x0 : band.y1 - band.y0;
+    QVERIFY2(nearSingle(size, bandSize, orientation == 1 ? band.x1 : band.y1),
+             qPrintable(QString::number(size, 'g', 17)));
 }
 
 void TestFormBlend::firstBoxOfHorizontalBlends_data()
@@ -233,7 +267,7 @@ void TestFormBlend::beyondTableLimit()
              extra + (mirrored ? half + (FormBandLimit - 2 - half + 1) : FormBandLimit));
     for (std::size_t i = std::size_t(extra); i < boxes.size(); ++i) {
         const FilledBox &b = boxes[i];
-        QCOMPARE(rows ? b.y1 - b.y0 : b.x1 - b.x0, band);
+        QVERIFY(nearSingle(rows ? b.y1 - b.y0 : b.x1 - b.x0, band, rows ? b.y1 : b.x1));
     }
 
     // As in a smaller window: the top colour first, the bottom colour at the far edge (linear)
@@ -241,16 +275,16 @@ void TestFormBlend::beyondTableLimit()
     // blend's last band or two.
     const Coverage c = coverageOf(boxes, rows);
     QVERIFY(c.gapless);
-    QCOMPARE(c.from, rows ? band : 0.0);
+    QVERIFY(nearSingle(c.from, rows ? band : 0.0, band));
     QCOMPARE(boxes.front().colour, grey(mirrored ? 2 : 1, FormBandLimit));
     if (mirrored) {
-        QCOMPARE(c.to, (FormBandLimit - 1) * band);
+        QVERIFY(nearSingle(c.to, (FormBandLimit - 1) * band, c.to));
         const FilledBox &fold = boxes[std::size_t(extra + half)];
         QCOMPARE(fold.colour, grey(FormBandLimit, FormBandLimit));
         const double middle = rows ? (fold.y0 + fold.y1) / 2 : (fold.x0 + fold.x1) / 2;
         QVERIFY2(std::abs(middle - size / 2) <= band, qPrintable(QString::number(middle)));
     } else {
-        QCOMPARE(c.to, (FormBandLimit + 1) * band);
+        QVERIFY(nearSingle(c.to, (FormBandLimit + 1) * band, c.to));
         QVERIFY(c.to >= size);
         QCOMPARE(boxes.back().colour, grey(FormBandLimit, FormBandLimit));
     }

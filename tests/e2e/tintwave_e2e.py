@@ -1658,6 +1658,15 @@ def scaled_form_problems(image, ox, oy, area, shown, factor, top, bottom, orient
     return problems
 
 
+def resize_step(factor):
+    """The logical pixels the sample window steps by at a ratio: where a logical pixel is more
+    than one device pixel, rounded, the fewest that are a whole number of device pixels."""
+    f = Fraction(factor)
+    if round(f) <= 1:
+        return 1
+    return f.denominator
+
+
 def scaled_rect(rect_tw, factor, margin=1):
     """A control's device pixels (x0, y0, x1, y1) on its surface, a pixel to spare all round."""
     x0, y0, x1, y1 = px_rect(*rect_tw)
@@ -1717,6 +1726,8 @@ def scenario_scaled(session, factor):
     print(f"sample window {info['w']}x{info['h']}: menu bar {smenu} logical px, surface from "
           f"window row {sorigin}")
     sizes = [None, (800, 500), (1000, 700), (641, 403)]
+    # The window steps by a whole number of device pixels where Qt's own steps are more than one.
+    slack = max(2, int(resize_step(f) * f))
     for size in sizes:
         if size is not None:
             # Whole logical pixels times the factor; the window manager and Qt may make it a
@@ -1730,7 +1741,7 @@ def scenario_scaled(session, factor):
                 i = session.window_info(sample) or {}
                 seen.append((i.get("w"), i.get("h")))
                 return (len(seen) >= 3 and seen[-1] == seen[-2] == seen[-3]
-                        and abs(seen[-1][0] - w) <= 2 and abs(seen[-1][1] - h) <= 2)
+                        and abs(seen[-1][0] - w) <= slack and abs(seen[-1][1] - h) <= slack)
             session.wait_for(f"the sample window to become about {w}x{h}", settled,
                              interval=0.15)
             info = session.window_info(sample)

@@ -766,10 +766,12 @@ struct LineStmt : Stmt
     ExprPtr x1, y1, x2, y2, colour;
     void exec(Frame &f) const override
     {
-        const double a = x1->eval(f);
-        const double b = y1->eval(f);
-        const double c = x2->eval(f);
-        const double d = y2->eval(f);
+        // Line takes its corners as Singles: each is rounded to single precision, and one that
+        // does not fit a Single overflows.
+        const double a = converted(x1->eval(f), Type::Single);
+        const double b = converted(y1->eval(f), Type::Single);
+        const double c = converted(x2->eval(f), Type::Single);
+        const double d = converted(y2->eval(f), Type::Single);
         const double value = converted(colour->eval(f), Type::Long);
         if (value < 0 || value > 0xFFFFFF)
             fault("Line is given the colour " + std::to_string(value)

@@ -38,7 +38,7 @@
 // - RGB(r, g, b) = r + 256 g + 65536 b, and it refuses any channel that is not a whole number
 //   from 0 to 255 (Visual Basic would round a fraction and treat more than 255 as 255; a module
 //   that relies on that is refused rather than guessed at).
-// - `Line` passes its corners as Double (Visual Basic uses Single) and the colour as a Long from
+// - `Line` passes its corners as Singles, as Visual Basic does, and the colour as a Long from
 //   0 to &HFFFFFF; anything else is refused. Reading any other property of the form, writing any
 //   property (`form.DrawWidth = 2`) and calling any other method are refused when the file is
 //   loaded.

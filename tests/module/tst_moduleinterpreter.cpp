@@ -654,6 +654,26 @@ void TestModuleInterpreter::lineDrawsOnTheForm()
     QCOMPARE(form.boxes[0].colour, std::uint32_t(1 + 2 * 256 + 3 * 65536));
     QCOMPARE(form.boxes[1].colour, std::uint32_t(2 + 2 * 256 + 3 * 65536));
 
+    // The corners reach the form as Singles: 854 * 10253 / 1025 is 8542.499512... as a Double
+    // and 8542.5 as a Single; a corner beyond the largest Single overflows.
+    Module single(probeSub(QStringLiteral("    Dim Width As Double, Edge As Double\n"
+                                          "    Width = 10253\n"
+                                          "    Edge = 854 * (Width / 1025)\n"
+                                          "    TheForm.Line (Edge, 0)-(Edge + 1 / 3, 1), 0, BF")));
+    RecordingForm wide(10253, 300);
+    single.call("Probe", {Value::of(wide)});
+    QCOMPARE(wide.boxes.size(), std::size_t(1));
+    QVERIFY(wide.boxes[0].x1 == 8542.5);
+    QVERIFY(wide.boxes[0].x2 == double(float(854 * (10253 / 1025.0) + 1 / 3.0)));
+    Module huge(probeSub(QStringLiteral(
+        "    TheForm.Line (0, 0)-(100000000000000000000 * 100000000000000000000, 1), 0, BF")));
+    try {
+        huge.call("Probe", {Value::of(wide)});
+        QFAIL("a corner of 1E+40 was drawn");
+    } catch (const ModuleError &e) {
+        QVERIFY2(QString::fromStdString(e.reason()).contains("Single"), e.what());
+    }
+
     // The colour must be an RGB colour.
     Module negative(probeSub(QStringLiteral("    TheForm.Line (0, 0)-(1, 1), -1, BF")));
     try {
@@ -677,7 +697,7 @@ void TestModuleInterpreter::runReachesOnlyPublicProcedures()
     module.run("Paint Form1, 7.4,-3", {{"Form1", &form}});
     module.run("Call Paint(Form1, 1, 2)", {{"Form1", &form}});
     QCOMPARE(form.boxes.size(), std::size_t(2));
-    QCOMPARE(form.boxes[0].x2, 7.4);
+    QCOMPARE(form.boxes[0].x2, double(7.4f)); // Line takes a Single
     QCOMPARE(form.boxes[0].y2, -3.0);
 
     const struct

@@ -291,6 +291,8 @@ private slots:
     void tintwaveBands();
     void tintwaveAtEveryRatio_data();
     void tintwaveAtEveryRatio();
+    void tintwaveWhereSinglesMoveAnEdge_data();
+    void tintwaveWhereSinglesMoveAnEdge();
     void previewAtEveryRatio_data();
     void previewAtEveryRatio();
     void bandLineWritesPartsOfItself_data();
@@ -703,6 +705,51 @@ void TestPainting::tintwaveAtEveryRatio()
                                effect, r);
     const QString mismatch = oracleMismatch(image, before, o, image.rect());
     QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+}
+
+void TestPainting::tintwaveWhereSinglesMoveAnEdge_data()
+{
+    QTest::addColumn<QSize>("device");
+    QTest::addColumn<int>("dpi");
+    QTest::addColumn<qreal>("dpr");
+    QTest::addColumn<int>("orientation");
+
+    // Windows whose band edges land a pixel apart when the corners are Singles rather than
+    // Doubles: at 144 dpi (10 twips a pixel) the first widths and heights from 1 to 8000 pixels
+    // where that happens, and the same areas at 96 dpi with a ratio of 1.5. At 96 dpi with ratios
+    // 1, 1.25 and 2 no window up to 8000 pixels has such an edge.
+    for (const int length : {6692, 6717, 6754}) {
+        for (const int orientation : {1, -1}) {
+            const QSize device = orientation == 1 ? QSize(length, 2) : QSize(2, length);
+            const char *name = orientation == 1 ? "wide" : "high";
+            QTest::addRow("%d px %s at 144 dpi", length, name)
+                << device << 144 << 1.0 << orientation;
+            QTest::addRow("%d px %s at 96 dpi x1.5", length, name)
+                << device << 96 << 1.5 << orientation;
+        }
+    }
+}
+
+void TestPainting::tintwaveWhereSinglesMoveAnEdge()
+{
+    QFETCH(QSize, device);
+    QFETCH(int, dpi);
+    QFETCH(qreal, dpr);
+    QFETCH(int, orientation);
+
+    const double c[6] = {0, 0, 0, 255, 255, 255};
+    for (const int effect : {-1, 1}) {
+        QImage before = background(device, 1.0, QImage::Format_RGB32);
+        before.setDevicePixelRatio(dpr);
+        QImage image = before;
+        Tintwave(image, dpi / 1440.0, c[0], c[1], c[2], c[3], c[4], c[5], orientation, effect);
+        const oracle::Rational r = exactRatio(dpr);
+        const oracle::FormOracle o(oracle::Rational(device.width()) / r,
+                                   oracle::Rational(device.height()) / r, channelsOf(c),
+                                   orientation, effect, r, dpi);
+        const QString mismatch = oracleMismatch(image, before, o, image.rect());
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+    }
 }
 
 void TestPainting::previewAtEveryRatio_data()

@@ -18,6 +18,14 @@
 //
 // A pixel that no box covers is "unpainted": it keeps what the surface showed before (the window's
 // background on a fresh surface).
+//
+// The form routine hands its corners to Visual Basic's Line, which takes them as Singles: each
+// corner of a window's band is the exact value rounded to the nearest single-precision number
+// (either neighbour where the exact value lies within a hair of the middle between two singles,
+// where the routine's double arithmetic may land on either side). Such a corner is known exactly,
+// and the painter's arithmetic on it errs by far less than the margin it keeps at a pixel's half,
+// so inside the drawing area a pixel whose centre lies exactly on the corner is read one way only:
+// it belongs to the box that ends there. The preview keeps the exact corners and both readings.
 #pragma once
 
 #include <algorithm>
@@ -185,6 +193,50 @@ inline Int roundHalfEven(const Rational &v)
     if (frac > Rational(1, 2))
         return f + 1;
     return f % 2 == 0 ? f : f + 1;
+}
+
+// The one or two single-precision numbers a corner computed in double precision may become:
+// the nearest single to the exact value, or both neighbours where the exact value lies within
+// `margin` (relative) of the middle between them. Values must lie between 2^-40 and 2^62 in size,
+// or be 0.
+inline std::array<Rational, 2> nearestSingles(const Rational &v,
+                                              const Rational &margin = Rational(1, 1000000000000))
+{
+    if (v == Rational(0))
+        return {Rational(0), Rational(0)};
+    const bool negative = v < Rational(0);
+    const Rational a = negative ? -v : v;
+    const auto power = [](int e) {
+        return e >= 0 ? Rational(Int(1) << e, 1) : Rational(1, Int(1) << -e);
+    };
+    // 2^e <= a < 2^(e + 1); a single there has 24 significant bits: steps of 2^(e - 23).
+    int e = 0;
+    while (a >= power(e + 1))
+        ++e;
+    while (a < power(e))
+        --e;
+    if (e > 62 || e < -40)
+        Rational::fail("a corner outside the range the oracle rounds to singles");
+    const Rational step = power(e - 23);
+    const Rational q = a / step;
+    const Rational below = Rational(q.floor()) * step;
+    const Rational above = Rational(q.ceil()) * step;
+    std::array<Rational, 2> out;
+    if (below == above) {
+        out = {below, below};
+    } else {
+        const Rational middle = (below + above) / Rational(2);
+        const Rational off = a > middle ? a - middle : middle - a;
+        if (off <= margin * a)
+            out = {below, above};
+        else if (a < middle)
+            out = {below, below};
+        else
+            out = {above, above};
+    }
+    if (negative)
+        out = {-out[1], -out[0]};
+    return out;
 }
 
 struct Rgb
@@ -412,9 +464,27 @@ inline BlendArea mainPreviewArea()
 // Bands the form routine's table holds in each direction.
 inline constexpr int FormBandLimit = 1501;
 
-// A window's whole drawing area: bands of about 10 units, at least 2. More than 1501 bands are
-// held to 1501, each band then W / 1501 wide or H / 1501 high, the height not rounded.
-inline BlendArea formArea(const Rational &width, const Rational &height)
+// A window's coordinate system as the form routine reads it: ScaleLeft, ScaleTop, ScaleWidth and
+// ScaleHeight in the window's own units (the extents negative where a scale runs the other way),
+// and the size of the same drawing area in twips.
+struct FormScale
+{
+    Rational left, top, width, height;
+    Rational twipsWidth, twipsHeight;
+
+    // A twips window: the scale is its size in twips, from (0, 0).
+    static FormScale twips(const Rational &width, const Rational &height)
+    {
+        return {0, 0, width, height, width, height};
+    }
+};
+
+// A window's whole drawing area: as many bands of about 10 twips as its size in twips holds, at
+// least 2. More than 1501 bands are held to 1501. Sizes in the window's units: a column is
+// ScaleWidth / C wide; a row is as many whole twips high as the twips height / M rounds to,
+// converted to the window's units (ScaleHeight / twips height per twip), or ScaleHeight / 1501 not
+// rounded when the rows are held to 1501.
+inline BlendArea formArea(const FormScale &scale)
 {
     BlendArea a;
     const auto count = [](const Rational &span, bool &capped) {
@@ -424,18 +494,29 @@ inline BlendArea formArea(const Rational &width, const Rational &height)
     };
     bool columnsCapped = false;
     bool rowsCapped = false;
-    a.C = count(width, columnsCapped);
-    a.M = count(height, rowsCapped);
-    a.L = 0;
-    a.T = 0;
-    a.R = width;
-    a.B = height;
-    const Rational rowHeight = height / Rational(a.M);
-    a.h = rowsCapped ? rowHeight : Rational(roundHalfEven(rowHeight));
-    a.w = width / Rational(a.C);
+    a.C = count(scale.twipsWidth, columnsCapped);
+    a.M = count(scale.twipsHeight, rowsCapped);
+    a.L = scale.left;
+    a.T = scale.top;
+    a.R = scale.left + scale.width;
+    a.B = scale.top + scale.height;
+    if (rowsCapped)
+        a.h = scale.height / Rational(a.M);
+    else if (scale.twipsHeight == Rational(0))
+        a.h = 0;
+    else
+        a.h = Rational(roundHalfEven(scale.twipsHeight / Rational(a.M))) * scale.height
+            / scale.twipsHeight;
+    a.w = scale.width / Rational(a.C);
     a.HC = a.C / 2;
     a.HM = a.M / 2;
     return a;
+}
+
+// The same for a twips window from (0, 0).
+inline BlendArea formArea(const Rational &width, const Rational &height)
+{
+    return formArea(FormScale::twips(width, height));
 }
 
 // The rows or columns of one of the four cases, in painting order: mirrored vertical, mirrored
@@ -552,62 +633,54 @@ inline SpanPixels readSpan(const EdgeCut &a, const EdgeCut &b, bool hairBefore)
     return {a.boundary, b.boundary};
 }
 
+// A box's extent along one axis in device pixels, its edges in order.
+struct DeviceSpan
+{
+    EdgeCut from;
+    EdgeCut to;
+};
+
+// One band of a raster: its extent along the bands and its colour.
+struct DeviceBand
+{
+    DeviceSpan along;
+    ColourChoice colour;
+};
+
 // The expectation for every device pixel of a surface painted with boxes that all share one span
 // across the bands (full-height columns, or full-width rows): what the rules make of each pixel.
 class BandRaster
 {
 public:
     BandRaster() = default;
+    // Boxes in twips with exact corners, mapped to device pixels by `scale`.
     BandRaster(const std::vector<Box> &boxes, bool columns, const Rational &scale, int length)
         : m_columns(columns)
     {
-        m_along.assign(std::size_t(std::max(length, 0)), Expected::unpaintedOnly());
-        if (boxes.empty())
+        if (boxes.empty()) {
+            build({}, {}, length);
             return;
+        }
         const auto acrossOf = [columns](const Box &b) {
             return columns ? std::array {b.y0, b.y1} : std::array {b.x0, b.x1};
         };
         const auto across = acrossOf(boxes.front());
-        const EdgeCut crossFrom = cutAt(across[0] * scale);
-        const EdgeCut crossTo = cutAt(across[1] * scale);
-        m_crossReadings = {readSpan(crossFrom, crossTo, true), readSpan(crossFrom, crossTo, false)};
-
-        // For each reading, the last box that covers each pixel (-1: none).
-        std::vector<int> last[2];
-        for (int reading = 0; reading < 2; ++reading) {
-            last[reading].assign(m_along.size(), -1);
-            for (std::size_t j = 0; j < boxes.size(); ++j) {
-                const Box &b = boxes[j];
-                if (acrossOf(b) != across)
-                    Rational::fail("boxes do not share one span across the bands");
-                const SpanPixels px
-                    = readSpan(cutAt((columns ? b.x0 : b.y0) * scale),
-                               cutAt((columns ? b.x1 : b.y1) * scale), reading == 0);
-                const Int from = std::max<Int>(0, px.from);
-                const Int to = std::min<Int>(Int(m_along.size()), px.to);
-                for (Int i = from; i < to; ++i)
-                    last[reading][std::size_t(i)] = int(j);
-            }
+        std::vector<DeviceBand> bands;
+        for (const Box &b : boxes) {
+            if (acrossOf(b) != across)
+                Rational::fail("boxes do not share one span across the bands");
+            bands.push_back(
+                {{cutAt((columns ? b.x0 : b.y0) * scale), cutAt((columns ? b.x1 : b.y1) * scale)},
+                 b.colour});
         }
-        for (std::size_t i = 0; i < m_along.size(); ++i) {
-            Expected e;
-            for (const std::vector<int> &reading : last) {
-                if (reading[i] < 0)
-                    e.addUnpainted();
-                else
-                    e.add(boxes[std::size_t(reading[i])].colour);
-            }
-            m_along[i] = e;
-        }
-        m_painted = true;
-        m_single.assign(m_along.size(), 0);
-        for (std::size_t i = 0; i < m_along.size(); ++i)
-            if (m_along[i].isSingle())
-                m_single[i] = m_along[i].single().argb();
-        const Int crossEnd = std::max(m_crossReadings[0].to, m_crossReadings[1].to);
-        m_cross.assign(std::size_t(std::max<Int>(crossEnd, 0)), 0);
-        for (std::size_t i = 0; i < m_cross.size(); ++i)
-            m_cross[i] = std::uint8_t(crossState(int(i)));
+        build(bands, {cutAt(across[0] * scale), cutAt(across[1] * scale)}, length);
+    }
+    // Bands already in device pixels, all across `across`.
+    BandRaster(const std::vector<DeviceBand> &bands, const DeviceSpan &across, bool columns,
+               int length)
+        : m_columns(columns)
+    {
+        build(bands, across, length);
     }
 
     Expected at(int x, int y) const
@@ -640,6 +713,48 @@ public:
     }
 
 private:
+    void build(const std::vector<DeviceBand> &bands, const DeviceSpan &across, int length)
+    {
+        m_along.assign(std::size_t(std::max(length, 0)), Expected::unpaintedOnly());
+        if (bands.empty())
+            return;
+        m_crossReadings
+            = {readSpan(across.from, across.to, true), readSpan(across.from, across.to, false)};
+
+        // For each reading, the last band that covers each pixel (-1: none).
+        std::vector<int> last[2];
+        for (int reading = 0; reading < 2; ++reading) {
+            last[reading].assign(m_along.size(), -1);
+            for (std::size_t j = 0; j < bands.size(); ++j) {
+                const SpanPixels px
+                    = readSpan(bands[j].along.from, bands[j].along.to, reading == 0);
+                const Int from = std::max<Int>(0, px.from);
+                const Int to = std::min<Int>(Int(m_along.size()), px.to);
+                for (Int i = from; i < to; ++i)
+                    last[reading][std::size_t(i)] = int(j);
+            }
+        }
+        for (std::size_t i = 0; i < m_along.size(); ++i) {
+            Expected e;
+            for (const std::vector<int> &reading : last) {
+                if (reading[i] < 0)
+                    e.addUnpainted();
+                else
+                    e.add(bands[std::size_t(reading[i])].colour);
+            }
+            m_along[i] = e;
+        }
+        m_painted = true;
+        m_single.assign(m_along.size(), 0);
+        for (std::size_t i = 0; i < m_along.size(); ++i)
+            if (m_along[i].isSingle())
+                m_single[i] = m_along[i].single().argb();
+        const Int crossEnd = std::max(m_crossReadings[0].to, m_crossReadings[1].to);
+        m_cross.assign(std::size_t(std::max<Int>(crossEnd, 0)), 0);
+        for (std::size_t i = 0; i < m_cross.size(); ++i)
+            m_cross[i] = std::uint8_t(crossState(int(i)));
+    }
+
     // 0: outside the span across the bands, 1: on its edge (either), 2: inside.
     int crossState(int cross) const
     {
@@ -797,26 +912,56 @@ private:
     }
 };
 
-// A window painted whole by the form routine: its drawing area W x H logical pixels (given as
-// fractions where the caller's area is not whole), the bands sized from it, no clip but the
-// window's edge and no frame.
+// A window painted whole by the form routine: the bands sized from its drawing area, their
+// corners rounded to singles, no clip but the window's edge and no frame.
 class FormOracle
 {
 public:
+    // A twips window of W x H logical pixels (given as fractions where the caller's area is not
+    // whole) at `logicalDpi` and device pixel ratio `dpr`.
     FormOracle(const Rational &logicalWidth, const Rational &logicalHeight,
                const Channels &channels, int orientation, int effect,
                const Rational &dpr = Rational(1), int logicalDpi = 96)
-        : m_scale(deviceScale(dpr, logicalDpi))
+        : FormOracle(FormScale::twips(logicalWidth * Rational(1440, logicalDpi),
+                                      logicalHeight * Rational(1440, logicalDpi)),
+                     channels, orientation, effect, deviceScale(dpr, logicalDpi))
+    { }
+
+    // Any coordinate system: a coordinate u of the window lies at (u - ScaleLeft) times the twips
+    // per unit (twips size / Scale extent) times `devicePerTwip` device pixels from the left or top
+    // edge.
+    FormOracle(const FormScale &scale, const Channels &channels, int orientation, int effect,
+               const Rational &devicePerTwip)
     {
-        const Rational twipsPerPixel(1440, logicalDpi);
-        m_area = formArea(logicalWidth * twipsPerPixel, logicalHeight * twipsPerPixel);
+        m_area = formArea(scale);
         m_boxes = bandBoxes(m_area, channels, orientation, effect, true);
         const bool columns = orientation == 1;
-        // The last band may reach beyond the window: it is cut at the window's edge.
-        const Rational far = columns ? m_area.R : m_area.B;
-        m_raster = BandRaster(m_boxes, columns, m_scale, int((far * m_scale).ceil()) + 2);
-        m_width = int((m_area.R * m_scale).ceil());
-        m_height = int((m_area.B * m_scale).ceil());
+        const auto factor = [&](const Rational &twips, const Rational &extent) {
+            return extent == Rational(0) ? Rational(0) : twips / extent * devicePerTwip;
+        };
+        const Rational factorX = factor(scale.twipsWidth, scale.width);
+        const Rational factorY = factor(scale.twipsHeight, scale.height);
+        // The drawing area in device pixels; the last band may reach beyond the window: it is
+        // cut at the window's edge.
+        const Rational deviceW = scale.twipsWidth * devicePerTwip;
+        const Rational deviceH = scale.twipsHeight * devicePerTwip;
+        m_width = int(deviceW.ceil());
+        m_height = int(deviceH.ceil());
+        const auto span = [&](const Rational &u0, const Rational &u1, bool x) {
+            const Rational &origin = x ? scale.left : scale.top;
+            const Rational &f = x ? factorX : factorY;
+            const Int inside = (x ? deviceW : deviceH).floor();
+            Rational d0, d1;
+            const EdgeCut c0 = singleCut(u0, origin, f, inside, d0);
+            const EdgeCut c1 = singleCut(u1, origin, f, inside, d1);
+            return d1 < d0 ? DeviceSpan {c1, c0} : DeviceSpan {c0, c1};
+        };
+        std::vector<DeviceBand> bands;
+        for (const Box &b : m_boxes)
+            bands.push_back({columns ? span(b.x0, b.x1, true) : span(b.y0, b.y1, false), b.colour});
+        const DeviceSpan across
+            = columns ? span(m_area.T, m_area.B, false) : span(m_area.L, m_area.R, true);
+        m_raster = BandRaster(bands, across, columns, (columns ? m_width : m_height) + 2);
     }
 
     Expected at(int x, int y) const { return m_raster.at(x, y); }
@@ -826,14 +971,40 @@ public:
     }
 
     const BlendArea &area() const { return m_area; }
+    // The boxes with their exact corners, in the window's units.
     const std::vector<Box> &boxes() const { return m_boxes; }
     // The device pixels the drawing area reaches into, rounded up.
     int deviceWidth() const { return m_width; }
     int deviceHeight() const { return m_height; }
 
 private:
+    // A corner u as a Single, at (single - origin) * f device pixels (`where`, for ordering): where
+    // it may be either of two singles, the boundary of each. A centre exactly on it belongs to the
+    // box that ends there; but past the pixels that lie wholly inside the drawing area (`inside`),
+    // where a window shows what its surface makes of the routine's last band, it may be read
+    // either way, as for the preview.
+    static EdgeCut singleCut(const Rational &u, const Rational &origin, const Rational &f,
+                             Int inside, Rational &where)
+    {
+        const std::array<Rational, 2> singles = nearestSingles(u);
+        Int lo = 0;
+        Int hi = 0;
+        for (std::size_t i = 0; i < 2; ++i) {
+            const Rational d = (singles[i] - origin) * f;
+            const EdgeCut c = cutAt(d);
+            const Int strict = c.boundary + (c.exact ? 1 : 0);
+            const Int low = c.exact && c.boundary >= inside ? c.boundary : strict;
+            lo = i == 0 ? low : std::min(lo, low);
+            hi = i == 0 ? strict : std::max(hi, strict);
+            if (i == 0)
+                where = d;
+        }
+        if (hi - lo > 1)
+            Rational::fail("two neighbouring singles more than a pixel apart");
+        return EdgeCut {lo, hi != lo};
+    }
+
     BlendArea m_area;
-    Rational m_scale;
     std::vector<Box> m_boxes;
     BandRaster m_raster;
     int m_width = 0;

@@ -60,6 +60,7 @@ private slots:
     void formGeometry_data();
     void formGeometry();
     void formPixels();
+    void cornersAsSingles();
     void comparingAnImage();
 };
 
@@ -362,6 +363,41 @@ void TestBlendOracle::formPixels()
         QCOMPARE(QString::fromStdString(o.at(10, 82).describe()).left(3), QStringLiteral("RGB"));
         QCOMPARE(o.deviceHeight(), 84);
     }
+}
+
+void TestBlendOracle::cornersAsSingles()
+{
+    // 854 w at 10253 twips (w = 10253 / 1025) is 8542.499512..., whose nearest single is 8542.5
+    // (singles there are 2^-10 apart).
+    const auto near = nearestSingles(Rational(854 * 10253, 1025));
+    QVERIFY(near[0] == Rational(17085, 2) && near[1] == near[0]);
+    // A single stays itself; a third goes to 11184811 / 2^25, below it; signs are kept.
+    QVERIFY(nearestSingles(Rational(17085, 2))[0] == Rational(17085, 2));
+    QVERIFY(nearestSingles(Rational(1, 3))[0] == Rational(11184811, Int(1) << 25));
+    QVERIFY(nearestSingles(Rational(-1, 3))[1] == Rational(-11184811, Int(1) << 25));
+    // Exactly between two singles (2^24 + 1): either.
+    const auto middle = nearestSingles(Rational((1 << 24) + 1));
+    QVERIFY(middle[0] == Rational(1 << 24) && middle[1] == Rational((1 << 24) + 2));
+
+    // Top 0, bottom 240 over 1025 columns: column 853 is 199 (240 * 852 / 1025 = 199.49),
+    // column 854 is 200. Pixel 569 at 96 dpi has its centre at 8542.5 twips, where column 853
+    // ends as a single: it is column 853's. With the exact corner it would be column 854's.
+    const FormOracle o(FormScale::twips(10253, 300), channelsOf({0, 0, 0, 240, 240, 240}), 1, -1,
+                       Rational(1, 15));
+    QCOMPARE(QString::fromStdString(o.at(569, 5).describe()), QStringLiteral("RGB(199, 199, 199)"));
+    QCOMPARE(QString::fromStdString(o.at(570, 5).describe()), QStringLiteral("RGB(200, 200, 200)"));
+
+    // Scale (0, 100)-(100, 0) on a window 3000 twips high: 300 rows of 10 twips, each -1/3 of a
+    // unit, row 1 from 99.67 down to 99.33, two thirds of a pixel to four thirds at 96 dpi. Pixel
+    // 0 (centre 0.5) lies above row 1 and keeps what was there; pixel 1 (centre 1.5) is row 2's.
+    const FormOracle flipped({0, 100, 100, -100, 3000, 3000}, channelsOf({0, 0, 0, 255, 255, 255}),
+                             -1, -1, Rational(1, 15));
+    QCOMPARE(flipped.area().M, 300);
+    QVERIFY(flipped.area().h == Rational(-1, 3));
+    QCOMPARE(QString::fromStdString(flipped.at(7, 0).describe()), QStringLiteral("unpainted"));
+    // Band 2 of 300: 255 / 300 = 0.85, rounded 1.
+    QCOMPARE(QString::fromStdString(flipped.at(7, 1).describe()), QStringLiteral("RGB(1, 1, 1)"));
+    QCOMPARE(flipped.deviceHeight(), 200);
 }
 
 void TestBlendOracle::comparingAnImage()
