@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QProxyStyle>
 
+#include "PlatformKeys.h"
+
 namespace tintwave {
 
 namespace {
@@ -102,11 +104,11 @@ void ChannelEdit::keyPressEvent(QKeyEvent *event)
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     constexpr Qt::KeyboardModifiers command
         = Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier;
-    if ((event->modifiers() & command) && !event->text().isEmpty()) {
+    if ((event->modifiers() & command) && !event->text().isEmpty() && !isAltGrCharacter(*event)) {
         // A key held with Alt, Ctrl or Meta is a shortcut or nothing, never text: a letter that
         // is no access letter must not land in the box. The line edit still sees the key
-        // without its text, so the editing shortcuts (Ctrl+V, Ctrl+Z, ...) work as ever. AltGr
-        // is none of these modifiers: its characters type as usual.
+        // without its text, so the editing shortcuts (Ctrl+V, Ctrl+Z, ...) work as ever. The
+        // characters of AltGr type as usual, also where it arrives as Ctrl+Alt (Windows).
         QKeyEvent keyOnly(event->type(), event->key(), event->modifiers(), event->nativeScanCode(),
                           event->nativeVirtualKey(), event->nativeModifiers(), QString(),
                           event->isAutoRepeat(), event->count(), event->device());

@@ -54,6 +54,8 @@ private Q_SLOTS:
     void onlyTheFocusedBoxDrawsACursor();
     void commandKeysDoNotType_data();
     void commandKeysDoNotType();
+    void altGrAsCtrlAlt_data();
+    void altGrAsCtrlAlt();
     void editingShortcutsWork();
     void menuLeavesCaretAndSelection_data();
     void menuLeavesCaretAndSelection();
@@ -66,6 +68,8 @@ private Q_SLOTS:
     void hiddenMainWindowTakesNoInput();
     void activationSelectsTopRedWhereTheFocusIs_data();
     void activationSelectsTopRedWhereTheFocusIs();
+    void enterPressesTheFocusedButton_data();
+    void enterPressesTheFocusedButton();
 };
 
 // A box that loses the focus selects its whole text, and a line edit shows its cursor with a
@@ -148,6 +152,52 @@ void tst_FocusAndKeys::commandKeysDoNotType()
         QCOMPARE(QApplication::focusWidget(), w.textBox(0, 1));
         QCOMPARE(w.selectedBox(), 0);
     }
+}
+
+void tst_FocusAndKeys::altGrAsCtrlAlt_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("virtualKey"); // the Windows key code of the key pressed
+    QTest::addColumn<bool>("types");
+#ifdef Q_OS_WIN
+    const bool windows = true;
+#else
+    const bool windows = false;
+#endif
+    // Windows reports AltGr as Ctrl+Alt, with the character of the layout's AltGr level: on a
+    // German layout AltGr+Q is "@", AltGr+E the euro sign. Elsewhere AltGr has a modifier of its
+    // own, and Ctrl+Alt is a command.
+    QTest::newRow("AltGr+Q, German") << int(Qt::Key_At) << "@" << 0x51 << windows;
+    QTest::newRow("AltGr+E, German") << 0x20ac << QString(QChar(0x20ac)) << 0x45 << windows;
+    // A key without a character at that level: Windows hands Qt the key's own character.
+    QTest::newRow("Ctrl+Alt+7") << int(Qt::Key_7) << "7" << 0x37 << false;
+    QTest::newRow("Ctrl+Alt+S") << int(Qt::Key_S) << "S" << 0x53 << false;
+    QTest::newRow("Ctrl+Alt+=, US") << int(Qt::Key_Equal) << "=" << 0xbb << false;
+}
+
+// A character typed with AltGr types, however the window system reports AltGr; Ctrl+Alt keys
+// that are no such character never do.
+void tst_FocusAndKeys::altGrAsCtrlAlt()
+{
+    QFETCH(int, key);
+    QFETCH(QString, text);
+    QFETCH(int, virtualKey);
+    QFETCH(bool, types);
+    AppFixture f;
+    QVERIFY(f.start());
+    FrmBlend &w = *f.window;
+    QTest::mouseClick(w.textBox(0, 1), Qt::LeftButton);
+    QTRY_COMPARE(w.textBox(0, 1)->selectedText(), QString("75"));
+    const Qt::KeyboardModifiers held = Qt::ControlModifier | Qt::AltModifier;
+    for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        QKeyEvent event(type, key, held, 0, quint32(virtualKey), 0, text);
+        QApplication::sendEvent(w.textBox(0, 1), &event);
+    }
+    // What types here is no number: the entry is refused and the channel becomes 0.
+    QCOMPARE(int(f.messages.size()), types ? 1 : 0);
+    QCOMPARE(w.textBox(0, 1)->text(), QString(types ? "0" : "75"));
+    QCOMPARE(w.scrollBar(0, 1)->value(), types ? 0 : 75);
 }
 
 // The editing shortcuts of a line edit keep working in a channel box.
@@ -495,6 +545,71 @@ void tst_FocusAndKeys::activationSelectsTopRedWhereTheFocusIs()
     QCOMPARE(QApplication::focusWidget(), w.textBox(0, 0));
     QCOMPARE(w.textBox(0, 0)->selectedText(), QString("130"));
     QCOMPARE(w.selectedBox(), 0);
+}
+
+void tst_FocusAndKeys::enterPressesTheFocusedButton_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("pressed");
+    const int keypad = Qt::KeypadModifier;
+    for (const char *button : {"Bot", "Reverse", "Randomize", "Hide", "Sample"}) {
+        QTest::addRow("%s, Return", button) << QString(button) << int(Qt::Key_Return) << 0 << true;
+        QTest::addRow("%s, keypad Enter", button)
+            << QString(button) << int(Qt::Key_Enter) << keypad << true;
+    }
+    QTest::newRow("Bot, Space") << "Bot" << int(Qt::Key_Space) << 0 << true;
+    QTest::newRow("Reverse, Ctrl+Return")
+        << "Reverse" << int(Qt::Key_Return) << int(Qt::ControlModifier) << false;
+    QTest::newRow("Reverse, Alt+Enter")
+        << "Reverse" << int(Qt::Key_Enter) << int(Qt::AltModifier | Qt::KeypadModifier) << false;
+}
+
+// Enter and the keypad's Enter press the command button that has the focus, at once, as Space
+// does.
+void tst_FocusAndKeys::enterPressesTheFocusedButton()
+{
+    QFETCH(QString, button);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, pressed);
+    AppFixture f;
+    QVERIFY(f.start());
+    FrmBlend &w = *f.window;
+    QPushButton *target = nullptr;
+    for (QPushButton *b :
+         {w.bottomButton(), w.reverseButton(), w.randomButton(), w.hideButton(), w.sampleButton()})
+        if (b->text().remove(QLatin1Char('&')) == button)
+            target = b;
+    QVERIFY(target);
+    // Tab to the button, as a keyboard user gets there.
+    while (QApplication::focusWidget() != target) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() != w.textBox(0, 0));
+    }
+    const auto values = f.values();
+    QSignalSpy clicks(target, &QPushButton::clicked);
+    QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(int(clicks.count()), pressed ? 1 : 0);
+    QVERIFY(f.messages.empty());
+    if (!pressed) {
+        QCOMPARE(f.values(), values);
+        QCOMPARE(QApplication::focusWidget(), target);
+    } else if (button == "Bot") {
+        QCOMPARE(w.selectedBox(), 1);
+        QCOMPARE(QApplication::focusWidget(), w.textBox(1, 0));
+    } else if (button == "Reverse") {
+        QCOMPARE(f.values(), (std::array<int, 6> {255, 255, 100, 130, 75, 0}));
+    } else if (button == "Randomize") {
+        QVERIFY(f.values() != values);
+    } else if (button == "Hide") {
+        QVERIFY(w.miniWindow() && w.miniWindow()->isVisible());
+        QVERIFY(!w.isVisible());
+    } else {
+        QVERIFY(w.sampleWindow() && w.sampleWindow()->isVisible());
+        QVERIFY(!w.isVisible());
+    }
 }
 
 QTEST_MAIN(tst_FocusAndKeys)
