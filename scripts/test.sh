@@ -3,6 +3,10 @@
 # fuzz target in a tree of its own) and with g++ under AddressSanitizer, leak detection and
 # UndefinedBehaviorSanitizer. Runs the Qt Test suites in the clang tree, then every test, the
 # formatting check included, in the g++ tree; the last lines are ctest's summary of that run.
+# Then the Windows leg: scripts/windows.sh cross-builds the program and its suites (and, the first
+# time, the cross-built Qt it keeps in ~/.cache/tintwave), and the g++ tree's ctest runs them
+# under Wine with the zip's own tintwave.exe (the test windows_wine); TINTWAVE_SKIP_WINDOWS=1
+# leaves the leg out, and the summary then lists windows_wine as skipped.
 # Installs the Debian packages that are missing first. Arguments go to the last ctest.
 # TINTWAVE_JOBS sets the build's parallel jobs (default: one per core).
 set -euo pipefail
@@ -39,6 +43,14 @@ CC=clang CXX=clang++ configure_and_build "$fuzz" -DCMAKE_BUILD_TYPE=RelWithDebIn
 
 step "clang: program, suites and benchmarks (build-clang)"
 CC=clang CXX=clang++ configure_and_build "$here/build-clang" -DCMAKE_BUILD_TYPE=Release
+
+if [ "${TINTWAVE_SKIP_WINDOWS:-}" = 1 ]; then
+    step "Windows: skipped (TINTWAVE_SKIP_WINDOWS=1)"
+else
+    step "Windows: the cross-built program, suites and zip (build-windows, dist)"
+    ensure_packages wine wine64 unzip
+    TINTWAVE_JOBS=$jobs "$here/scripts/windows.sh" >/dev/null
+fi
 
 step "g++: program, suites and benchmarks with the sanitizers (build-test)"
 build="$here/build-test"

@@ -148,6 +148,12 @@ cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTINTWAVE_WERR
 rm -f "$build.configure.log"
 cmake --build "$build" -j"$jobs" >"$build.log" 2>&1 || { grep -B2 -A12 -m5 'error' "$build.log" >&2 || tail -40 "$build.log" >&2; exit 1; }
 rm -f "$build.log"
+# The suites' fonts on the offscreen platform, which under Windows reads them from one folder:
+# the build machine's own, as the Linux suites see them.
+rm -rf "$build/fonts"
+mkdir -p "$build/fonts"
+find /usr/share/fonts/truetype /usr/share/fonts/opentype -type f \( -name '*.ttf' -o -name '*.otf' \) \
+    -exec ln -sf {} "$build/fonts/" \; 2>/dev/null
 
 # The zip: one folder with the program, what it loads, the module and the texts.
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")

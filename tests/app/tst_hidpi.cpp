@@ -392,14 +392,15 @@ void tst_HiDpi::previewHasNoSeams()
     QVERIFY(f.start());
     f.window->controls().favoriteActions[favorite]->trigger();
     QVERIFY2(f.previewMismatches() == 0, qPrintable(f.lastMismatch));
-    // No pixel inside the frame keeps the window's background.
-    const QImage image = f.surfaceImage();
-    const QColor background = f.window->controls().surface->palette().color(QPalette::Window);
+    // No pixel inside the frame may keep the window's background: the judge paints every one of
+    // them, and the image is the judge's. The colour alone would not tell: a band can have the
+    // window's own colour (under Wine one of Metal Bar's greys is the palette's window colour).
+    const oracle::PreviewOracle &expected = f.expectedPreview();
     const QRect inner = f.window->controls().previewFrame->geometry().adjusted(3, 3, -3, -3);
     for (int y = int(std::ceil(ratio() * inner.top())); y < deviceOf(inner.bottom() + 1); ++y)
         for (int x = int(std::ceil(ratio() * inner.left())); x < deviceOf(inner.right() + 1); ++x)
-            QVERIFY2(QColor(image.pixel(x, y)) != background,
-                     qPrintable(QString("background at %1,%2").arg(x).arg(y)));
+            QVERIFY2(!expected.at(x, y).unpainted(),
+                     qPrintable(QString("background allowed at %1,%2").arg(x).arg(y)));
 }
 
 void tst_HiDpi::surfacesCoverTheirWindowPixels()

@@ -143,6 +143,9 @@ void tst_Startup::windowIsFixedAndCentred()
 // it is not. Once this fails, Qt does it, and that fallback can go.
 void tst_Startup::activateWindowAloneLeavesAShownAgainWindowInactive()
 {
+    // Measured where the suites run on Linux; the windows platform activates the window itself.
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        QSKIP("the fallback's reason was measured on the offscreen platform");
     QWidget window;
     auto *edit = new QLineEdit(&window);
     window.show();

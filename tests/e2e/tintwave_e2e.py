@@ -3,6 +3,9 @@
 
 usage: tintwave_e2e.py BINARY SCENARIO [OUTPUT_DIR]
 
+A BINARY ending in .exe is the Windows program: it is started under Wine (the WINEPREFIX the
+caller gives, or a new one), with the QT_ variables passed on as Wine passes them (WINEQT_).
+
 Every run starts its own Xvfb (free display from -displayfd), an openbox window manager and the
 program as a separate process, drives the program only through the keyboard and the mouse
 (xdotool), reads the clipboard from another process (xclip) and looks at the screen through
@@ -231,6 +234,9 @@ def _die_with_parent():
 class Session:
     def __init__(self, binary, scenario, outdir):
         self.binary, self.scenario, self.outdir = binary, scenario, outdir
+        # Under Wine the program's windows are of the class its file is named after.
+        self.window_class = os.path.basename(binary) if binary.lower().endswith(".exe") \
+            else "tintwave"
         self.procs = []  # (name, Popen), in start order
         self.tmp = tempfile.mkdtemp(prefix=f"tintwave-e2e-{scenario}-")
         self.runtime = os.path.join(self.tmp, "xdg")
@@ -268,9 +274,9 @@ class Session:
         self.logs.append(log)
         return log
 
-    def spawn(self, name, argv, **kwargs):
+    def spawn(self, name, argv, env=None, **kwargs):
         log = self._log(name)
-        proc = subprocess.Popen(argv, env=self.env, stdin=subprocess.DEVNULL, stdout=log,
+        proc = subprocess.Popen(argv, env=env or self.env, stdin=subprocess.DEVNULL, stdout=log,
                                 stderr=subprocess.STDOUT, preexec_fn=_die_with_parent, **kwargs)
         self.procs.append((name, proc))
         return proc
@@ -331,7 +337,15 @@ class Session:
                       timeout=15)
 
     def start_app(self):
-        self.app = self.spawn("tintwave", [self.binary])
+        if self.binary.lower().endswith(".exe"):
+            # Wine hands a Windows program no variable named QT_...: it passes WINEQT_X on as QT_X.
+            env = dict(self.env)
+            env.update({"WINE" + k: v for k, v in self.env.items() if k.startswith("QT_")})
+            env.setdefault("WINEDEBUG", "-all")
+            env.setdefault("WINEDLLOVERRIDES", "mscoree,mshtml=")
+            self.app = self.spawn("tintwave", ["wine", self.binary], env=env)
+        else:
+            self.app = self.spawn("tintwave", [self.binary])
         self.main = self.wait_for("a viewable window titled \"Tintwave\"",
                                   lambda: self.find_window("Tintwave", min_size=(300, 300)),
                                   timeout=20)
@@ -393,7 +407,7 @@ class Session:
         tree = self.out(["xwininfo", "-root", "-children"], check=False)
         for line in tree.splitlines():
             line = line.strip()
-            if not line.startswith("0x") or '("tintwave"' not in line:
+            if not line.startswith("0x") or f'("{self.window_class}"' not in line:
                 continue
             text = self.out(["xwininfo", "-id", line.split()[0]], check=False)
             if "Map State: IsViewable" in text and "Override Redirect State: yes" in text:
@@ -1911,7 +1925,10 @@ def main(argv):
     if missing:
         print(f"SKIP: missing tools: {' '.join(missing)}")
         return SKIP
-    if not os.access(binary, os.X_OK):
+    if binary.lower().endswith(".exe") and shutil.which("wine") is None:
+        print("SKIP: no wine to run the Windows program")
+        return SKIP
+    if not os.access(binary, os.X_OK) and not binary.lower().endswith(".exe"):
         print(f"FAIL: no program at {binary}")
         return 1
 

@@ -15,8 +15,9 @@ while IFS='=' read -r name value; do
     QT_*) export "WINE$name=$value" ;;
     esac
 done < <(env)
-# Under Windows the offscreen platform has fonts only from the folder this names.
-export WINEQT_QPA_FONTDIR=${WINEQT_QPA_FONTDIR:-/usr/share/fonts/truetype}
+# Under Windows the offscreen platform has fonts only from the one folder this names (not its
+# subfolders): scripts/windows.sh gathers the build machine's fonts beside the programs.
+export WINEQT_QPA_FONTDIR=${WINEQT_QPA_FONTDIR:-$(dirname "$program")/fonts}
 if [ "${TINTWAVE_WINE_PLATFORM:-}" = windows ]; then
     export WINEQT_QPA_PLATFORM=windows
 fi
