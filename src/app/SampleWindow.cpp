@@ -45,8 +45,14 @@ SampleWindow::SampleWindow(BlendSource source, QWidget *parent)
         = menuBar()->addAction(QStringLiteral("&Close"), this, &SampleWindow::returnRequested);
     m_closeAction->setObjectName(QStringLiteral("mnuExit"));
 
-    // The stored client size; the menu bar comes on top of it.
-    resize(twipsToPixels(3570, s), twipsToPixels(1620, s) + menuBar()->sizeHint().height());
+    // The stored client size; the menu bar comes on top of it, as high as the window's layout
+    // makes it: its height for the window's width, which under the Windows style is a pixel more
+    // than its size hint (checked against Qt 6.4.2).
+    const int width = twipsToPixels(3570, s);
+    int menuHeight = menuBar()->heightForWidth(width);
+    if (menuHeight < 0)
+        menuHeight = menuBar()->sizeHint().height();
+    resize(width, twipsToPixels(1620, s) + menuHeight);
     // Whatever size the window system gives it, every device pixel shows the blend.
     new WholeWindowSizes(this);
 }

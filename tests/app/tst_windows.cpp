@@ -144,6 +144,22 @@ void tst_Windows::miniWindowOpensPainted()
     QVERIFY(!w.isVisible());
     MiniWindow *mini = w.miniWindow();
     QVERIFY(mini && mini->isVisible());
+    // Active, its button showing the focus, before the first grab (Windows activates it a little
+    // after it is shown).
+    QVERIFY(QTest::qWaitForWindowActive(mini));
+    // The Windows style animates a button's change of state: a picture is the one the window
+    // settles on.
+    const auto settledGrab = [mini] {
+        QImage last = mini->grab().toImage();
+        for (int i = 0; i < 40; ++i) {
+            QTest::qWait(50);
+            const QImage now = mini->grab().toImage();
+            if (now == last)
+                break;
+            last = now;
+        }
+        return last;
+    };
     QCOMPARE(mini->windowTitle(), QString("Tintwave"));
     QCOMPARE(mini->surface()->size(), QSize(116, 42));
     QCOMPARE(mini->returnButton()->text(), QString("&Tintwave Utility"));
@@ -158,7 +174,7 @@ void tst_Windows::miniWindowOpensPainted()
     // Centred on the 1280 x 1024 test screen.
     QVERIFY(qAbs(mini->frameGeometry().center().x() - 640) <= 1);
     // Covered and uncovered: the retained painting is still there.
-    const QImage before = mini->grab().toImage();
+    const QImage before = settledGrab();
     QWidget cover;
     cover.setGeometry(mini->geometry().adjusted(-10, -10, 10, 10));
     cover.show();
@@ -167,7 +183,7 @@ void tst_Windows::miniWindowOpensPainted()
     QTest::qWait(20);
     // Its button shows the focus while the window is active, as it was before.
     QApplication::setActiveWindow(mini);
-    QCOMPARE(mini->grab().toImage(), before);
+    QCOMPARE(settledGrab(), before);
 }
 
 void tst_Windows::miniWindowButtonReturns()
