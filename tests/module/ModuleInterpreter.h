@@ -20,13 +20,14 @@
 //   `Call Name(a, b)`; `form.Line (x1, y1)-(x2, y2), colour, BF` on a form parameter; and
 //   `form.DrawWidth`, `form.DrawMode`, `form.DrawStyle`, `form.CurrentX` or `form.CurrentY = value`
 //   (DrawWidth 1 to 32767, DrawMode 1 to 16, DrawStyle 0 to 6, else run-time error 380).
-// - Expressions: whole and decimal number literals, variables, constants, array elements,
-//   the form's ScaleWidth, ScaleHeight, ScaleLeft, ScaleTop, CurrentX and CurrentY (Single),
+// - Expressions: whole and decimal number literals, variables, constants, array elements, the
+//   form's ScaleWidth, ScaleHeight, ScaleLeft, ScaleTop, CurrentX and CurrentY (Single),
 //   ScaleMode, DrawWidth, DrawMode and DrawStyle (Integer), `form.ScaleX(value, from, to)` and
 //   `form.ScaleY(value, from, to)` with all three arguments (Single; units 0 to 8), calls of the
 //   module's own Functions and of Int, CLng and RGB; unary minus, `*` `/` `\` `+` `-`, the
-//   comparisons `=` `<>` `<` `>` `<=` `>=`, and `And` between two comparisons. Precedence from high to low: unary minus, `*` and
-//   `/`, `\`, `+` and `-`, comparisons, `And`, each level left to right.
+//   comparisons `=` `<>` `<` `>` `<=` `>=`, and `And` between two comparisons. Precedence from
+//   high to low: unary minus, `*` and `/`, `\`, `+` and `-`, comparisons, `And`, each level left
+//   to right.
 //
 // Values follow Visual Basic's rules, so that an overflow or a wrong rounding in the module shows
 // up here as it would in the user's project:
