@@ -1,5 +1,6 @@
 #include "CommandButton.h"
 
+#include <QKeyEvent>
 #include <QShortcutEvent>
 
 namespace tintwave {
@@ -19,6 +20,22 @@ bool CommandButton::event(QEvent *event)
         return true;
     }
     return QPushButton::event(event);
+}
+
+void CommandButton::keyPressEvent(QKeyEvent *event)
+{
+    // A push button that is not auto-default takes Enter only as a dialog's default button; here
+    // the focused button is pressed by it wherever it is, and clicks at once. Enter held with Ctrl,
+    // Alt or Meta is left to the window.
+    constexpr Qt::KeyboardModifiers command
+        = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && !(event->modifiers() & command) && isEnabled()) {
+        event->accept();
+        click();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
 }
 
 } // namespace tintwave

@@ -8,6 +8,7 @@
 #include "RetainedSurface.h"
 #include "ReturnOnClose.h"
 #include "Twips.h"
+#include "WholeWindowSizes.h"
 
 namespace tintwave {
 
@@ -46,6 +47,8 @@ SampleWindow::SampleWindow(BlendSource source, QWidget *parent)
 
     // The stored client size; the menu bar comes on top of it.
     resize(twipsToPixels(3570, s), twipsToPixels(1620, s) + menuBar()->sizeHint().height());
+    // Whatever size the window system gives it, every device pixel shows the blend.
+    new WholeWindowSizes(this);
 }
 
 void SampleWindow::repaintBlend()

@@ -32,6 +32,17 @@ inline QRect twipRectToPixels(double left, double top, double width, double heig
     return QRect(x0, y0, x1 - x0, y1 - y0);
 }
 
+// The logical pixels a twip rectangle (corner to corner) touches, one to spare on each side for
+// the rounding of where a widget's pixels lie among device pixels.
+inline QRect logicalRectAround(const QRectF &twips, double pixelsPerTwip)
+{
+    const QRectF r = twips.normalized();
+    return QRect(QPoint(int(std::floor(r.left() * pixelsPerTwip)) - 1,
+                        int(std::floor(r.top() * pixelsPerTwip)) - 1),
+                 QPoint(int(std::ceil(r.right() * pixelsPerTwip)),
+                        int(std::ceil(r.bottom() * pixelsPerTwip))));
+}
+
 // Places a control at a twip rectangle of its parent and remembers that rectangle in the
 // property "twips", which is what measurements read back.
 inline void placeInTwips(QWidget *widget, double left, double top, double width, double height)

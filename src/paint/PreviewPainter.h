@@ -41,8 +41,8 @@ private:
     // Everything the placement of the bands and the frame depends on.
     struct Layout
     {
-        double L = 0, T = 0, R = 0, B = 0, w = 0, h = 0;
-        int C = 0, M = 0, HC = 0, HM = 0;
+        double left = 0, top = 0, right = 0, bottom = 0, columnWidth = 0, rowHeight = 0;
+        int columns = 0, rows = 0, halfColumns = 0, halfRows = 0;
         double pixelsPerTwip = 0;
         double dpr = 0;
         int width = 0, height = 0;
@@ -70,6 +70,8 @@ private:
     std::vector<Run> m_segments; // painted stretches back to back (band unused)
     std::vector<int> m_bandAt; // scratch of place(): the last band at each position, 0 none
     std::vector<QRgb> m_line; // columns: one row of the bands' pixels, from m_x0
+    int m_lastBand = 0; // the highest band number of the runs
+    std::vector<QRgb> m_bandPixels; // scratch of a paint: band k's pixel at entry k
     // The image's cache key after the last paint, while the frame drawn then is still on it.
     qint64 m_imageKey = 0;
     bool m_frameKept = false;

@@ -957,14 +957,16 @@ void TestPainting::bandLineWithEveryStore()
             target.setPixel(x, y, qRgb((x * 7) & 255, (y * 13) & 255, 201));
     const std::vector<QRgb> before = storage;
 
-    for (const pixels::StoreSet set : pixels::availableStoreSets()) {
+    for (const bool vector : {false, true}) {
         for (const bool streaming : {false, true}) {
+            if (vector && !pixels::VectorStoresBuilt)
+                continue;
             storage = before;
             uchar *const corner
                 = target.bits() + qsizetype(at.y()) * target.bytesPerLine() + qsizetype(at.x()) * 4;
-            line.write(corner, target.bytesPerLine(), part, {set, streaming});
+            line.write(corner, target.bytesPerLine(), part, {vector, streaming});
             const QString method = QStringLiteral("%1%2").arg(
-                QLatin1String(pixels::storeSetName(set)), streaming ? ", streaming" : "");
+                QLatin1String(vector ? "vector" : "portable"), streaming ? ", streaming" : "");
             for (std::size_t i = 0; i < storage.size(); ++i) {
                 const std::ptrdiff_t offset = std::ptrdiff_t(i) - std::ptrdiff_t(first);
                 const int y = offset >= 0 ? int(offset / perLine) : -1;
@@ -1010,9 +1012,7 @@ void TestPainting::tintwavePastTheStreamingThreshold()
 
     // An image just larger than the size from which the routine streams its stores past the
     // caches, odd in both directions: every pixel as the blend's rules say.
-    const std::size_t threshold = pixels::streamingThreshold();
-    if (threshold > (std::size_t(64) << 20))
-        QSKIP("this machine streams only images larger than 64 MiB");
+    const std::size_t threshold = pixels::StreamingThreshold;
     const int width = 2051;
     const int height = int(threshold / 4 / std::size_t(width)) | 1;
     QImage image(width, height + 2, format);

@@ -1,0 +1,10 @@
+#include "PlatformKeys.h"
+
+namespace tintwave {
+
+bool isAltGrCharacter(const QKeyEvent &)
+{
+    return false;
+}
+
+} // namespace tintwave

@@ -1,0 +1,27 @@
+#include "PlatformKeys.h"
+
+#include <QKeyEvent>
+
+#include <windows.h>
+
+namespace tintwave {
+
+bool isAltGrCharacter(const QKeyEvent &event)
+{
+    constexpr Qt::KeyboardModifiers held = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+    if ((event.modifiers() & held) != (Qt::ControlModifier | Qt::AltModifier))
+        return false;
+    const QString text = event.text();
+    if (text.isEmpty() || !text.front().isPrint())
+        return false;
+    // With Ctrl+Alt held Windows sends a character only where the layout has one at the AltGr
+    // level; for any other key Qt fills in the character the key types by itself. So the text is
+    // the AltGr level's exactly when it differs from the key's own character.
+    const quint32 key = event.nativeVirtualKey();
+    if (key == 0 || key > 0xff)
+        return false;
+    const UINT own = MapVirtualKeyW(key, MAPVK_VK_TO_CHAR) & 0xffff;
+    return own == 0 || QChar(char16_t(own)).toUpper() != text.front().toUpper();
+}
+
+} // namespace tintwave
