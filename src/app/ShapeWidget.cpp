@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include "DeviceLines.h"
+
 namespace tintwave {
 
 ShapeWidget::ShapeWidget(QWidget *parent) : QWidget(parent)
@@ -35,17 +37,10 @@ void ShapeWidget::setBorderWidth(int pixels)
 void ShapeWidget::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    const QRect all = rect();
     if (m_fill.isValid())
-        painter.fillRect(all, m_fill);
-    const int b = qMin(m_borderWidth, qMin(all.width(), all.height()) / 2);
-    if (b <= 0)
-        return;
-    // Four filled strips rather than a pen: exact pixels at any scale.
-    painter.fillRect(QRect(0, 0, all.width(), b), m_border);
-    painter.fillRect(QRect(0, all.height() - b, all.width(), b), m_border);
-    painter.fillRect(QRect(0, b, b, all.height() - 2 * b), m_border);
-    painter.fillRect(QRect(all.width() - b, b, b, all.height() - 2 * b), m_border);
+        painter.fillRect(rect(), m_fill);
+    // The border in whole device lines, the same width on every side at any scale.
+    drawDeviceFrame(painter, rect(), m_borderWidth, m_border);
 }
 
 } // namespace tintwave
