@@ -58,8 +58,10 @@ template<typename Done> bool waitFor(Done done)
 void select(FrmBlend &window, const Case &c)
 {
     // The option buttons, as the user clicks them; a click on the selected button does nothing.
-    (c.orientation == 1 ? window.horizontalOption() : window.verticalOption())->click();
-    (c.effect == 1 ? window.mirroredOption() : window.linearOption())->click();
+    (c.orientation == 1 ? window.controls().horizontalOption() : window.controls().verticalOption())
+        ->click();
+    (c.effect == 1 ? window.controls().mirroredOption() : window.controls().linearOption())
+        ->click();
     QCoreApplication::processEvents();
 }
 
@@ -104,14 +106,14 @@ int main(int argc, char **argv)
         if (xcb)
             QGuiApplication::sync();
     };
-    RetainedSurface *const surface = window.surface();
+    RetainedSurface *const surface = window.controls().surface;
     QImage &image = surface->image();
-    const QRect preview = window.previewPixelRect();
+    const QRect preview = window.controls().previewFrame->geometry();
     const double s = surface->pixelsPerTwip();
     const QColor solid(130, 75, 0);
     const QRgb solidPixel = solid.rgb();
     // The geometry Blend paints with, measured from Shape1 as the window's activation does.
-    const QRectF shape = twipsOf(window.previewFrame());
+    const QRectF shape = twipsOf(window.controls().previewFrame);
     const PreviewGeometry geometry
         = MeasurePreview(shape.left(), shape.top(), shape.width(), shape.height());
 
@@ -139,7 +141,7 @@ int main(int argc, char **argv)
         std::array<int, 6> channels {};
         for (int box = 0; box < 2; ++box)
             for (int ch = 0; ch < 3; ++ch)
-                channels[box * 3 + ch] = window.scrollBar(box, ch)->value();
+                channels[box * 3 + ch] = window.controls().scrollBar(box, ch)->value();
         // The parts of a call on their own: a separate renderer and painter on copies of the
         // surface image, so that the window's own stay as Blend left them. Nothing else writes
         // into `parts`, so its painter keeps its frame, as the window's does between two calls
@@ -184,7 +186,7 @@ int main(int argc, char **argv)
                 shown();
             },
             [&] {
-                if (renderer.build(geometry, c.orientation).C != area.C)
+                if (renderer.build(geometry, c.orientation).columns != area.columns)
                     std::abort();
             },
             [&] {
@@ -286,7 +288,7 @@ int main(int argc, char **argv)
     // repainted and flushed. Each key replaces the selected text, alternately with 1 and 2.
     select(window, Cases[0]);
     window.showAndActivate();
-    ChannelEdit *const box = window.textBox(0, 0);
+    ChannelEdit *const box = window.controls().textBox(0, 0);
     int digit = 0;
     const auto type = [&] {
         box->setFocus();

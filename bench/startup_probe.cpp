@@ -99,7 +99,7 @@ int main(int argc, char *argv[])
     tintwave::FrmBlend window;
     phase("FrmBlend constructed");
     FirstFrame watcher(&window);
-    window.surface()->installEventFilter(&watcher);
+    window.controls().surface->installEventFilter(&watcher);
     // Never hang a measurement: give up after ten seconds.
     QTimer::singleShot(10000, &app, [] { QCoreApplication::exit(3); });
     window.showAndActivate();

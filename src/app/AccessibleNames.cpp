@@ -10,7 +10,6 @@
 #include "ChannelEdit.h"
 #include "ColourWell.h"
 #include "MainWindowLayout.h"
-#include "MenuItemAccessible.h"
 #include "RetainedSurface.h"
 #include "ShapeWidget.h"
 #include "WellGrid.h"
@@ -56,7 +55,6 @@ void setName(QWidget *widget, const Name &name)
 
 void setUpAccessibility(const MainWindowControls &controls)
 {
-    MenuItemAccessible::install();
     controls.surface->setAccessibleName(QStringLiteral("Blend designer"));
     for (int box = 0; box < 2; ++box)
         for (int c = 0; c < 3; ++c) {

@@ -1,6 +1,7 @@
 // What a screen reader speaks for the main window: the names that stay (the channel controls,
-// the wells, the surface, PRESET, the code line's frame, the Top and Bot descriptions, the menu
-// items' access letters), and the names of the swatches and the preview that follow the blend.
+// the wells, the surface, PRESET, the code line's frame, the Top and Bot descriptions), and the
+// names of the swatches and the preview that follow the blend. Menu items keep Qt's own
+// interface.
 #pragma once
 
 #include <array>
@@ -9,7 +10,7 @@ namespace tintwave {
 
 struct MainWindowControls;
 
-// Names the parts whose names never change and installs the menu items' interface; once, after
+// Names the parts whose names never change; once, after
 // the layout table has built the window.
 void setUpAccessibility(const MainWindowControls &controls);
 

@@ -3,8 +3,8 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
-#include <QPointer>
 #include <QProxyStyle>
+#include <QScopedValueRollback>
 
 #include "PlatformKeys.h"
 
@@ -16,30 +16,21 @@ namespace {
 // focus or not: the style's "cursor shows with a selection" hint alone decides. Its blink timer,
 // though, runs only while it has the focus. The whole-text selection that a box makes as it
 // loses the focus would therefore leave a cursor bar standing in it. For these boxes the hint
-// holds only while the box has the focus.
-class ChannelEditStyle : public QProxyStyle
+// holds only while the box has the focus. The application's style is wrapped in this proxy, so
+// every box sees it, whatever style the program or the desktop sets.
+class CursorHintStyle : public QProxyStyle
 {
 public:
     using QProxyStyle::QProxyStyle;
     int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
                   QStyleHintReturn *returnData) const override
     {
-        if (hint == SH_BlinkCursorWhenTextSelected && widget && !widget->hasFocus())
+        if (hint == SH_BlinkCursorWhenTextSelected && qobject_cast<const ChannelEdit *>(widget)
+            && !widget->hasFocus())
             return 0;
         return QProxyStyle::styleHint(hint, option, widget, returnData);
     }
 };
-
-// One style for all the boxes, built on the application's style and owned by the application.
-QStyle *channelEditStyle()
-{
-    static QPointer<QStyle> style;
-    if (!style) {
-        style = new ChannelEditStyle(QApplication::style()->name());
-        style->setParent(qApp);
-    }
-    return style;
-}
 
 } // namespace
 
@@ -49,9 +40,26 @@ bool ChannelEdit::isFocusMove(Qt::FocusReason reason)
         && reason != Qt::ActiveWindowFocusReason;
 }
 
+void ChannelEdit::ensureCursorHintStyle()
+{
+    // Asked of a box without the focus: where the application's style says no already, the
+    // proxy is in it (perhaps beneath a style sheet's style), or the style needs none.
+    if (hasFocus()
+        || !QApplication::style()->styleHint(QStyle::SH_BlinkCursorWhenTextSelected, nullptr, this))
+        return;
+    // Once per change of the application's style: setting the proxy sends every box a style
+    // change of its own.
+    static bool wrapping = false;
+    if (wrapping)
+        return;
+    const QScopedValueRollback guard(wrapping, true);
+    // The application owns the proxy, which owns the style it wraps.
+    QApplication::setStyle(new CursorHintStyle(QApplication::style()));
+}
+
 ChannelEdit::ChannelEdit(QWidget *parent) : QLineEdit(parent)
 {
-    setStyle(channelEditStyle());
+    ensureCursorHintStyle();
     setMaxLength(3);
     setTextMargins(0, 0, 0, 0);
     showSelection(false);
@@ -70,6 +78,14 @@ void ChannelEdit::showSelection(bool shown)
                    standard.color(group, shown ? QPalette::HighlightedText : QPalette::Text));
     }
     setPalette(p);
+}
+
+void ChannelEdit::changeEvent(QEvent *event)
+{
+    QLineEdit::changeEvent(event);
+    // A new application style replaces the proxy: wrap that one too.
+    if (event->type() == QEvent::StyleChange)
+        ensureCursorHintStyle();
 }
 
 void ChannelEdit::focusInEvent(QFocusEvent *event)

@@ -17,6 +17,10 @@ public:
     // same box: no focus move, so the box keeps its caret and selection as they were.
     static bool isFocusMove(Qt::FocusReason reason);
 
+private:
+    // Makes the application's style keep the text cursor of a box without the focus hidden.
+    void ensureCursorHintStyle();
+
 Q_SIGNALS:
     // Raised after the line edit's own focus handling, so a selection made here stands; only
     // when the focus moves (isFocusMove).
@@ -27,6 +31,7 @@ Q_SIGNALS:
 
 protected:
     void showSelection(bool shown);
+    void changeEvent(QEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;

@@ -18,13 +18,14 @@
 #include "AppFont.h"
 #include "AppIcon.h"
 #include "BlendSettings.h"
+#include "ChannelControls.h"
 #include "ChannelEdit.h"
-#include "ChannelEditor.h"
 #include "ChannelText.h"
 #include "Clipboard.h"
 #include "CodeLine.h"
 #include "ColourWell.h"
 #include "FavoriteTable.h"
+#include "FirstPaintBlend.h"
 #include "HiddenWindowGuard.h"
 #include "MessageBox.h"
 #include "MessageTexts.h"
@@ -94,6 +95,7 @@ FrmBlend::FrmBlend(QWidget *parent)
     setUpAccessibility(m_ui);
     m_accessibleNames.update(m_ui, m_selectedBox, m_orientation, m_effect);
     m_copiedCaption = m_ui.copiedLabel->text();
+    m_firstPaint = new FirstPaintBlend(this, m_ui.surface, [this] { blend(); });
     connectControls();
     // The window cannot be resized: the layout fixes it to the menu bar and the client area.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -104,20 +106,15 @@ FrmBlend::FrmBlend(QWidget *parent)
 
 FrmBlend::~FrmBlend()
 {
-    // Children losing the focus while they are destroyed must not reach a half-destroyed window.
+    // Children losing the focus or painted while they are destroyed must not reach a
+    // half-destroyed window.
+    delete m_firstPaint;
     for (QObject *child : findChildren<QObject *>())
         child->disconnect(this);
 }
 
 void FrmBlend::connectControls()
 {
-    // Painted before its activation handling had run (where the window system shows a window
-    // and has it painted at once): the blend follows that first paint.
-    connect(m_ui.surface, &RetainedSurface::paintNotified, this, [this] {
-        if (m_blendAtFirstPaint)
-            firstPaintBlend();
-    });
-
     for (int box = 0; box < 2; ++box) {
         for (int c = 0; c < 3; ++c) {
             ChannelEdit *edit = row(box, c).text;
@@ -179,49 +176,19 @@ void FrmBlend::load()
     m_effect = Mirrored;
 }
 
-QRadioButton *FrmBlend::option(QButtonGroup *group, short setting) const
-{
-    return static_cast<QRadioButton *>(group->button(optionId(setting)));
-}
-
-QRadioButton *FrmBlend::verticalOption() const
-{
-    return option(m_ui.orientationGroup, Vertical);
-}
-
-QRadioButton *FrmBlend::horizontalOption() const
-{
-    return option(m_ui.orientationGroup, Horizontal);
-}
-
-QRadioButton *FrmBlend::linearOption() const
-{
-    return option(m_ui.effectGroup, Linear);
-}
-
-QRadioButton *FrmBlend::mirroredOption() const
-{
-    return option(m_ui.effectGroup, Mirrored);
-}
-
 std::array<QString, 6> FrmBlend::channelTexts() const
 {
     std::array<QString, 6> texts;
     for (int i = 0; i < 6; ++i)
-        texts[i] = textBox(i / 3, i % 3)->text();
+        texts[i] = m_ui.textBox(i / 3, i % 3)->text();
     return texts;
-}
-
-QRect FrmBlend::previewPixelRect() const
-{
-    return m_ui.previewFrame->geometry();
 }
 
 // ---- Painting ---------------------------------------------------------------------------------
 
 void FrmBlend::blend()
 {
-    if (m_blendHold == -1)
+    if (m_blendHold)
         return;
     if (m_presetHold)
         return;
@@ -235,7 +202,7 @@ void FrmBlend::blend()
             m_renderer.setChannel(box, c, value);
             channel.swatch->setFillColor(channelSwatchColour(c, value));
             // Until its blue is copied, the mixed swatch shows the channels of the last call.
-            mixSwatch(box)->setFillColor(toQColor(m_renderer.boxColour(box)));
+            m_ui.mixSwatch(box)->setFillColor(toQColor(m_renderer.boxColour(box)));
             writeText(channel.text, value);
         }
     }
@@ -281,36 +248,27 @@ void FrmBlend::measurePreview()
 
 // ---- Activation and showing -------------------------------------------------------------------
 
-bool FrmBlend::eventFilter(QObject *watched, QEvent *event)
-{
-    // The window system asks for the window's first paint after a showing whose activation
-    // handling has run: the blend comes first, and that paint shows it.
-    if (event->type() == QEvent::Expose && watched == windowHandle() && m_blendAtFirstPaint
-        && m_activated && windowHandle()->isExposed())
-        firstPaintBlend();
-    return QMainWindow::eventFilter(watched, event);
-}
-
-void FrmBlend::firstPaintBlend()
-{
-    m_blendAtFirstPaint = false;
-    blend();
-}
-
 void FrmBlend::showAndActivate()
 {
-    m_blendAtFirstPaint = true;
-    m_activated = false;
-    if (!windowHandle()) {
+    if (!windowHandle())
         create();
-        windowHandle()->installEventFilter(this);
-    }
+    m_firstPaint->showing();
     show();
     raise();
     activateWindow();
-    // A hidden window shown again does not become active by itself on every platform; make it
-    // so, then run the activation handling as the program's own activation.
-    QApplication::setActiveWindow(this);
+    if (QApplication::activeWindow() != this) {
+        // Checked against Qt 6.4.2: a window hidden and shown again does not become active
+        // through activateWindow(). Offscreen keeps it as the focus window while it is hidden,
+        // so the request changes nothing; xcb, with a window manager or without one, does not
+        // give it back the keyboard either. Only then is it made the active window directly,
+        // so that its activation handling below finds the focus where it puts it.
+        // tst_startup's activateWindowAloneLeavesAShownAgainWindowInactive fails once Qt makes
+        // activateWindow() enough.
+        QT_WARNING_PUSH
+        QT_WARNING_DISABLE_DEPRECATED
+        QApplication::setActiveWindow(this);
+        QT_WARNING_POP
+    }
     activationHandling();
 }
 
@@ -327,13 +285,13 @@ void FrmBlend::activationHandling()
     // The window's unit is always twips here: every control keeps its twip rectangle.
     measurePreview();
     m_selectedBox = 0;
-    mixSwatch(0)->setBorderColor(Qt::white);
-    mixSwatch(1)->setBorderColor(Qt::black);
-    textBox(0, 0)->setFocus(Qt::OtherFocusReason);
+    m_ui.mixSwatch(0)->setBorderColor(Qt::white);
+    m_ui.mixSwatch(1)->setBorderColor(Qt::black);
+    m_ui.textBox(0, 0)->setFocus(Qt::OtherFocusReason);
     // The focus may be in Rnum(0) already, given back to it as the window became active, which
     // is no focus move: its whole text is selected all the same.
-    selectWholeText(textBox(0, 0));
-    m_activated = true;
+    selectWholeText(m_ui.textBox(0, 0));
+    m_firstPaint->activated();
     QCoreApplication::processEvents();
 }
 
@@ -350,10 +308,10 @@ void FrmBlend::closeEvent(QCloseEvent *event)
 void FrmBlend::selectBox(int k)
 {
     m_selectedBox = k;
-    mixSwatch(k)->setBorderColor(Qt::white);
-    mixSwatch(1 - k)->setBorderColor(Qt::black);
+    m_ui.mixSwatch(k)->setBorderColor(Qt::white);
+    m_ui.mixSwatch(1 - k)->setBorderColor(Qt::black);
     m_accessibleNames.update(m_ui, m_selectedBox, m_orientation, m_effect);
-    textBox(k, 0)->setFocus(Qt::OtherFocusReason);
+    m_ui.textBox(k, 0)->setFocus(Qt::OtherFocusReason);
 }
 
 void FrmBlend::selectWholeText(QLineEdit *edit)
@@ -364,7 +322,7 @@ void FrmBlend::selectWholeText(QLineEdit *edit)
 void FrmBlend::onTextChanged(int box, int channel)
 {
     ChannelLink link(this, row(box, channel));
-    onTextChange(link);
+    runTextChange(link);
 }
 
 void FrmBlend::onScrollChanged(int box, int channel)
@@ -374,16 +332,16 @@ void FrmBlend::onScrollChanged(int box, int channel)
         m_lastScrollBox = box;
     }
     blend();
-    textBox(box, channel)->setFocus(Qt::OtherFocusReason);
+    m_ui.textBox(box, channel)->setFocus(Qt::OtherFocusReason);
 }
 
 void FrmBlend::onEnter(int box, int channel)
 {
     // Red to green to blue, then on to the other box's red.
     if (channel < 2)
-        textBox(box, channel + 1)->setFocus(Qt::OtherFocusReason);
+        m_ui.textBox(box, channel + 1)->setFocus(Qt::OtherFocusReason);
     else
-        textBox(1 - box, 0)->setFocus(Qt::OtherFocusReason);
+        m_ui.textBox(1 - box, 0)->setFocus(Qt::OtherFocusReason);
 }
 
 void FrmBlend::onOrientationClicked(short setting)
@@ -407,11 +365,11 @@ void FrmBlend::applyWell(int k)
     const int b = m_selectedBox;
     const auto &applied = Wells[k].applied;
     {
-        const QScopedValueRollback hold(m_blendHold, short(-1));
+        const QScopedValueRollback hold(m_blendHold, true);
         for (int c = 0; c < 3; ++c)
-            scrollBar(b, c)->setValue(applied[c]);
+            m_ui.scrollBar(b, c)->setValue(applied[c]);
         for (int c = 0; c < 3; ++c)
-            writeText(textBox(b, c), scrollBar(b, c)->value());
+            writeText(m_ui.textBox(b, c), m_ui.scrollBar(b, c)->value());
     }
     blend();
 }
@@ -426,13 +384,13 @@ void FrmBlend::applyFavorite(int index)
         // Through the text boxes, as if typed; a box that shows the value already keeps its
         // caret and selection.
         for (int i = 0; i < 6; ++i)
-            writeText(textBox(i / 3, i % 3), favorite.channels[i]);
+            writeText(m_ui.textBox(i / 3, i % 3), favorite.channels[i]);
         // Selecting a button clicks it: its handling stores the same setting again, and its
         // blend() returns at once under the hold.
         m_orientation = favorite.orientation;
-        option(m_ui.orientationGroup, m_orientation)->setChecked(true);
+        m_ui.option(m_ui.orientationGroup, m_orientation)->setChecked(true);
         m_effect = favorite.effect;
-        option(m_ui.effectGroup, m_effect)->setChecked(true);
+        m_ui.option(m_ui.effectGroup, m_effect)->setChecked(true);
     }
     blend();
 }
@@ -440,11 +398,11 @@ void FrmBlend::applyFavorite(int index)
 void FrmBlend::reverseColours()
 {
     {
-        const QScopedValueRollback hold(m_blendHold, short(-1));
+        const QScopedValueRollback hold(m_blendHold, true);
         for (int c = 0; c < 3; ++c) {
-            m_swapHolder = short(scrollBar(0, c)->value());
-            scrollBar(0, c)->setValue(scrollBar(1, c)->value());
-            scrollBar(1, c)->setValue(m_swapHolder);
+            const int holder = m_ui.scrollBar(0, c)->value();
+            m_ui.scrollBar(0, c)->setValue(m_ui.scrollBar(1, c)->value());
+            m_ui.scrollBar(1, c)->setValue(holder);
         }
     }
     blend();
@@ -453,11 +411,11 @@ void FrmBlend::reverseColours()
 void FrmBlend::randomizeColours()
 {
     {
-        const QScopedValueRollback blendHold(m_blendHold, short(-1));
+        const QScopedValueRollback blendHold(m_blendHold, true);
         const QScopedValueRollback presetHold(m_presetHold, true);
         m_random->reseed(secondsSinceMidnight());
         for (int i = 0; i < 6; ++i)
-            scrollBar(i / 3, i % 3)->setValue(randomChannel(m_random->next()));
+            m_ui.scrollBar(i / 3, i % 3)->setValue(randomChannel(m_random->next()));
     }
     blend();
 }
@@ -531,33 +489,43 @@ void FrmBlend::showAbout()
 
 // ---- Secondary windows ------------------------------------------------------------------------
 
-FormBlendArgs FrmBlend::formBlendFromTexts(bool fromOptionButtons) const
+namespace {
+
+// The number each text begins with, unrounded, as the generated line passes it: a standing 7.4
+// paints as 7.4 does in the user's project.
+FormBlendArgs formBlendOfTexts(const std::array<QString, 6> &texts, short orientation, short effect)
 {
-    // The number each text begins with, unrounded, as the generated line passes it: a standing
-    // 7.4 paints as 7.4 does in the user's project.
     FormBlendArgs blend;
-    const auto texts = channelTexts();
     for (int i = 0; i < 6; ++i)
         blend.channels[i] = leadingNumber(texts[i].toStdString());
-    if (fromOptionButtons) {
-        blend.orientation = verticalOption()->isChecked() ? Vertical : Horizontal;
-        blend.effect = mirroredOption()->isChecked() ? Mirrored : Linear;
-    } else {
-        blend.orientation = m_orientation;
-        blend.effect = m_effect;
-    }
+    blend.orientation = orientation;
+    blend.effect = effect;
     return blend;
+}
+
+} // namespace
+
+FormBlendArgs FrmBlend::formBlendFromSettings() const
+{
+    return formBlendOfTexts(channelTexts(), m_orientation, m_effect);
+}
+
+FormBlendArgs FrmBlend::formBlendFromOptionButtons() const
+{
+    return formBlendOfTexts(channelTexts(),
+                            m_ui.verticalOption()->isChecked() ? Vertical : Horizontal,
+                            m_ui.mirroredOption()->isChecked() ? Mirrored : Linear);
 }
 
 void FrmBlend::openMiniWindow()
 {
-    m_windows.openMiniWindow(formBlendFromTexts(false));
+    m_windows.openMiniWindow(formBlendFromSettings());
 }
 
 void FrmBlend::openSampleWindow()
 {
     // The sample window reads the option buttons, not the settings.
-    m_windows.openSampleWindow([this] { return formBlendFromTexts(true); });
+    m_windows.openSampleWindow([this] { return formBlendFromOptionButtons(); });
 }
 
 } // namespace tintwave

@@ -6,7 +6,7 @@
 //   * The six scroll bars hold the channel values of record. The text boxes mirror them as
 //     decimal text; orientation() and effect() are the settings, mirrored by the option buttons.
 //   * A text box's change (typed, pasted or written by code) validates its text and writes only
-//     its own scroll bar (onTextChange in src/editing). Writing the text from inside that handling
+//     its own scroll bar (runTextChange in src/editing). Writing the text from inside that handling
 //     re-enters it at once for the new text; the nested run always sees a valid text.
 //   * A scroll bar's change (moved by the user or set by code) may switch the selected box, then
 //     calls blend() and puts the focus in that channel's text box.
@@ -56,52 +56,26 @@ class QRadioButton;
 
 namespace tintwave {
 
+class FirstPaintBlend;
 struct MessageText;
 
-// Glossary. The names users, the end-to-end driver and the suites meet (the controls' object
-// names), and the accessor of each here. An accessor returns the member of the same name of m_ui
-// (the MainWindowControls the layout table built) unless the third column says where it looks.
-// Box b is 0 (top) or 1 (bottom), channel c 0 red, 1 green, 2 blue; the controls of a channel
-// are m_ui.boxes[b].channels[c].
-//
-//   Rnum(b), Gnum(b), Bnum(b)          textBox(b, c)                         channel's .text
-//   SRed(b), SGreen(b), SBlue(b)       scrollBar(b, c)                       channel's .bar
-//   RedWindow(b), GreenWindow(b),      swatch(b, c)                          channel's .swatch
-//     BlueWindow(b)
-//   Label1 to Label6                   captionLabel(b, c), Label 3b + c + 1  channel's .caption
-//   MixWindow(b)                       mixSwatch(b)                          m_ui.boxes[b].mix
-//   PR1(k), k 0 to 47                  well(k), drawn and clicked through    m_ui.wells[k]
-//                                      wellGrid(), the control PR1
-//   Label7 (PRESET)                    presetLabel()
-//   Shape1 (frame of the preview)      previewFrame()
-//   Shape2 (frame of lblCopied)        codeFrame()
-//   lblCopied                          copiedLabel()
-//   cmdTop, cmdBot                     topButton(), bottomButton()
-//   cmdReverse, cmdRandom              reverseButton(), randomButton()
-//   cmdHide, cmdReg                    hideButton(), sampleButton()
-//   fraBlend, fraEffect                orientationFrame(), effectFrame()
-//   optVert, optHori                   verticalOption(), horizontalOption()  in orientationGroup
-//   optLinear, optMirror               linearOption(), mirroredOption()      in effectGroup
-//   mnuClip, mnuFileExit               copyAction(), exitAction()
-//   mnu1 to mnu8                       favoriteAction(0 to 7)
-//   mnuHelp1, mnuHelp2, mnuAbout       copyTheCodeAction(), generalInformationAction(),
-//                                      aboutAction()
-//   frmHide and its cmdMenu            miniWindow(): MiniWindow, its returnButton()
-//   frmSmpl, its Label1 and mnuExit    sampleWindow(): SampleWindow, its resizeLabel() and
-//                                      closeAction()
-//
-// The state and the operations of the same names:
+// The names of the behaviour's state and operations, and where they live here (the controls'
+// object names and their members: the glossary beside MainWindowControls):
 //
 //   Orientation, Effect                m_orientation, m_effect; orientation(), effect()
-//   BlendHold, PresetHold              m_blendHold, m_presetHold; blendHold(), presetHold()
+//   BlendHold, PresetHold              m_blendHold, m_presetHold; blendHold(), presetHold(), both
+//                                      bool (BlendHold's -1 for set is true)
 //   SelectedBox, LastScrollBox         m_selectedBox, m_lastScrollBox; selectedBox(), ...
 //   PreviewLeft to RowHeight           m_preview; preview()
 //   BoxRed to BandBlue, HalfColumns,   m_renderer (PreviewRenderer in src/blend)
 //     HalfRows
-//   the swap holder of Reverse         m_swapHolder
+//   the swap holder of Reverse         a local of reverseColours()
 //   Blend, MeasurePreview              blend(), measurePreview()
 //   SelectText                         selectWholeText()
 //   CenterForm                         centreOnScreen() (WindowCentring.h)
+//   frmHide and its cmdMenu            miniWindow(): MiniWindow, its returnButton()
+//   frmSmpl, its Label1 and mnuExit    sampleWindow(): SampleWindow, its resizeLabel() and
+//                                      closeAction()
 class FrmBlend : public QMainWindow
 {
     Q_OBJECT
@@ -146,7 +120,7 @@ public:
     // The state, read only.
     short orientation() const { return m_orientation; } // 1 horizontal, -1 vertical
     short effect() const { return m_effect; } // 1 mirrored, -1 linear
-    short blendHold() const { return m_blendHold; } // -1 set, 0 clear
+    bool blendHold() const { return m_blendHold; }
     bool presetHold() const { return m_presetHold; }
     int selectedBox() const { return m_selectedBox; }
     int lastScrollBox() const { return m_lastScrollBox; }
@@ -157,42 +131,10 @@ public:
     // The caption of lblCopied as set, carriage return included (the label shows it without).
     QString copiedCaption() const { return m_copiedCaption; }
 
-    // The controls (see the glossary above).
-    ChannelEdit *textBox(int box, int channel) const { return row(box, channel).text; }
-    QScrollBar *scrollBar(int box, int channel) const { return row(box, channel).bar; }
-    ShapeWidget *swatch(int box, int channel) const { return row(box, channel).swatch; }
-    QLabel *captionLabel(int box, int channel) const { return row(box, channel).caption; }
-    ShapeWidget *mixSwatch(int box) const { return m_ui.boxes[box].mix; }
-    ColourWell *well(int k) const { return m_ui.wells[k]; }
-    const std::array<ColourWell *, WellCount> &wells() const { return m_ui.wells; }
-    WellGrid *wellGrid() const { return m_ui.wellGrid; }
-    QLabel *presetLabel() const { return m_ui.presetLabel; }
-    QLabel *copiedLabel() const { return m_ui.copiedLabel; }
-    ShapeWidget *previewFrame() const { return m_ui.previewFrame; }
-    ShapeWidget *codeFrame() const { return m_ui.codeFrame; }
-    QPushButton *topButton() const { return m_ui.topButton; }
-    QPushButton *bottomButton() const { return m_ui.bottomButton; }
-    QPushButton *reverseButton() const { return m_ui.reverseButton; }
-    QPushButton *randomButton() const { return m_ui.randomButton; }
-    QPushButton *hideButton() const { return m_ui.hideButton; }
-    QPushButton *sampleButton() const { return m_ui.sampleButton; }
-    QGroupBox *orientationFrame() const { return m_ui.orientationFrame; }
-    QGroupBox *effectFrame() const { return m_ui.effectFrame; }
-    QRadioButton *verticalOption() const;
-    QRadioButton *horizontalOption() const;
-    QRadioButton *linearOption() const;
-    QRadioButton *mirroredOption() const;
-    QAction *copyAction() const { return m_ui.copyAction; }
-    QAction *exitAction() const { return m_ui.exitAction; }
-    QAction *favoriteAction(int index) const { return m_ui.favoriteActions[index]; }
-    QAction *copyTheCodeAction() const { return m_ui.copyTheCodeAction; }
-    QAction *generalInformationAction() const { return m_ui.generalInformationAction; }
-    QAction *aboutAction() const { return m_ui.aboutAction; }
-
-    RetainedSurface *surface() const { return m_ui.surface; }
+    // The controls, as the layout table built them (the glossary beside MainWindowControls).
+    const MainWindowControls &controls() const { return m_ui; }
     MiniWindow *miniWindow() const { return m_windows.miniWindow(); }
     SampleWindow *sampleWindow() const { return m_windows.sampleWindow(); }
-    QRect previewPixelRect() const; // the preview rectangle (Shape1) in logical pixels
 
 Q_SIGNALS:
     // blend() painted the preview (it did not return under a hold).
@@ -200,19 +142,15 @@ Q_SIGNALS:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     class ChannelLink;
 
     const ChannelRow &row(int box, int channel) const { return m_ui.boxes[box].channels[channel]; }
-    QRadioButton *option(QButtonGroup *group, short setting) const;
 
     void connectControls();
     void load();
     void activationHandling();
-    // The blend of the first paint after a showing.
-    void firstPaintBlend();
     // Fixes the preview geometry from the frame shape Shape1.
     void measurePreview();
     void paintPreview();
@@ -223,7 +161,10 @@ private:
     // Sets the box's text to the value's decimal digits, unless it shows them already.
     void writeText(QLineEdit *edit, int value);
     void showHelp(const MessageText &message);
-    FormBlendArgs formBlendFromTexts(bool fromOptionButtons) const;
+    // The blend the secondary windows paint: the number each text begins with, and the settings
+    // or the option buttons.
+    FormBlendArgs formBlendFromSettings() const;
+    FormBlendArgs formBlendFromOptionButtons() const;
 
     void onTextChanged(int box, int channel);
     void onScrollChanged(int box, int channel);
@@ -235,15 +176,11 @@ private:
 
     short m_orientation = 0;
     short m_effect = 0;
-    short m_blendHold = 0;
+    bool m_blendHold = false;
     bool m_presetHold = false;
     int m_selectedBox = 0;
     int m_lastScrollBox = 0;
-    short m_swapHolder = 0;
-    // Since the last showing: the blend of its first paint is still to come; its activation
-    // handling has run.
-    bool m_blendAtFirstPaint = false;
-    bool m_activated = false;
+    FirstPaintBlend *m_firstPaint = nullptr; // the blend of the first paint after a showing
     PreviewGeometry m_preview; // set by measurePreview
     PreviewRenderer m_renderer;
     PreviewPainter m_previewPainter; // puts the renderer's bands and the frame on the surface

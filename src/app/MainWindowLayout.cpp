@@ -1,17 +1,13 @@
 #include "MainWindowLayout.h"
 
 #include <QButtonGroup>
-#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>
-#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
-#include <QStyle>
-#include <QStyleOptionFrame>
 
 #include "BlendSettings.h"
 #include "ChannelEdit.h"
@@ -129,40 +125,6 @@ template<class Widget> Widget *named(Widget *widget, const char *name)
 {
     return named(widget, QString::fromLatin1(name));
 }
-
-// While the window is built, Qt reads two of its own PNG images: the arrow of the menu bar's
-// overflow button, and the style's image of a group box frame, which it keeps in its pixmap cache
-// once read. Before its built-in PNG reader reads either, Qt's image reader loads every image
-// format plugin installed to ask whether that plugin reads PNG, and none's answer changes what
-// Qt's own images look like. Meanwhile the plugin folders are out of the library paths, so that no
-// plugin is loaded for them; afterwards the paths are exactly as before, and the plugins are
-// there for any other image.
-class OwnImagesWithoutPlugins
-{
-public:
-    OwnImagesWithoutPlugins() : m_paths(QCoreApplication::libraryPaths())
-    {
-        QCoreApplication::setLibraryPaths({});
-    }
-    ~OwnImagesWithoutPlugins() { QCoreApplication::setLibraryPaths(m_paths); }
-    OwnImagesWithoutPlugins(const OwnImagesWithoutPlugins &) = delete;
-    OwnImagesWithoutPlugins &operator=(const OwnImagesWithoutPlugins &) = delete;
-
-    // Has the style read what it draws a group box's frame with (into a scratch image, for the
-    // frame's later paints).
-    static void readFrameImage(QGroupBox *frame)
-    {
-        QImage scratch(1, 1, QImage::Format_ARGB32_Premultiplied);
-        QPainter painter(&scratch);
-        QStyleOptionFrame option;
-        option.initFrom(frame);
-        option.rect = QRect(0, 0, 1, 1);
-        frame->style()->drawPrimitive(QStyle::PE_FrameGroupBox, &option, &painter, frame);
-    }
-
-private:
-    const QStringList m_paths;
-};
 
 void placeIn(QWidget *widget, const TwipRect &r)
 {
@@ -320,13 +282,34 @@ MainWindowControls buildMainWindow(QMainWindow *window)
             w->setFocusPolicy(Qt::NoFocus);
     }
     updateOptionTabStops(ui);
-    {
-        const OwnImagesWithoutPlugins ownImages;
-        buildMenus(ui, window);
-        OwnImagesWithoutPlugins::readFrameImage(ui.orientationFrame);
-    }
+    buildMenus(ui, window);
     setTabOrder(ui);
     return ui;
+}
+
+QRadioButton *MainWindowControls::option(QButtonGroup *group, short setting) const
+{
+    return static_cast<QRadioButton *>(group->button(optionId(setting)));
+}
+
+QRadioButton *MainWindowControls::verticalOption() const
+{
+    return option(orientationGroup, Vertical);
+}
+
+QRadioButton *MainWindowControls::horizontalOption() const
+{
+    return option(orientationGroup, Horizontal);
+}
+
+QRadioButton *MainWindowControls::linearOption() const
+{
+    return option(effectGroup, Linear);
+}
+
+QRadioButton *MainWindowControls::mirroredOption() const
+{
+    return option(effectGroup, Mirrored);
 }
 
 void updateOptionTabStops(const MainWindowControls &controls)

@@ -13,6 +13,7 @@ class QGroupBox;
 class QLabel;
 class QMainWindow;
 class QPushButton;
+class QRadioButton;
 class QScrollBar;
 
 namespace tintwave {
@@ -40,8 +41,50 @@ struct ColourBoxControls
     ShapeWidget *mix = nullptr;
 };
 
+// Glossary. The names users, the end-to-end driver and the suites meet (the controls' object
+// names), and the member or accessor of each here. Box b is 0 (top) or 1 (bottom), channel c 0
+// red, 1 green, 2 blue; the controls of a channel are boxes[b].channels[c]. (The names of the
+// window's state and operations: FrmBlend.h.)
+//
+//   Rnum(b), Gnum(b), Bnum(b)          textBox(b, c)                    channel's .text
+//   SRed(b), SGreen(b), SBlue(b)       scrollBar(b, c)                  channel's .bar
+//   RedWindow(b), GreenWindow(b),      swatch(b, c)                     channel's .swatch
+//     BlueWindow(b)
+//   Label1 to Label6                   captionLabel(b, c), Label 3b+c+1 channel's .caption
+//   MixWindow(b)                       mixSwatch(b)                     boxes[b].mix
+//   PR1(k), k 0 to 47                  wells[k], drawn and clicked through wellGrid, the
+//                                      control PR1
+//   Label7 (PRESET)                    presetLabel
+//   Shape1 (frame of the preview)      previewFrame
+//   Shape2 (frame of lblCopied)        codeFrame
+//   lblCopied                          copiedLabel
+//   cmdTop, cmdBot                     topButton, bottomButton
+//   cmdReverse, cmdRandom              reverseButton, randomButton
+//   cmdHide, cmdReg                    hideButton, sampleButton
+//   fraBlend, fraEffect                orientationFrame, effectFrame
+//   optVert, optHori                   verticalOption(), horizontalOption()  in orientationGroup
+//   optLinear, optMirror               linearOption(), mirroredOption()      in effectGroup
+//   mnuClip, mnuFileExit               copyAction, exitAction
+//   mnu1 to mnu8                       favoriteActions[0 to 7]
+//   mnuHelp1, mnuHelp2, mnuAbout       copyTheCodeAction, generalInformationAction, aboutAction
+//   (the client area)                  surface
 struct MainWindowControls
 {
+    ChannelEdit *textBox(int box, int channel) const { return boxes[box].channels[channel].text; }
+    QScrollBar *scrollBar(int box, int channel) const { return boxes[box].channels[channel].bar; }
+    ShapeWidget *swatch(int box, int channel) const { return boxes[box].channels[channel].swatch; }
+    QLabel *captionLabel(int box, int channel) const
+    {
+        return boxes[box].channels[channel].caption;
+    }
+    ShapeWidget *mixSwatch(int box) const { return boxes[box].mix; }
+    // The option button of a setting in orientationGroup or effectGroup.
+    QRadioButton *option(QButtonGroup *group, short setting) const;
+    QRadioButton *verticalOption() const;
+    QRadioButton *horizontalOption() const;
+    QRadioButton *linearOption() const;
+    QRadioButton *mirroredOption() const;
+
     RetainedSurface *surface = nullptr; // the client area, drawn on beneath the controls
     std::array<ColourBoxControls, 2> boxes {}; // 0 top colour, 1 bottom colour
     WellGrid *wellGrid = nullptr; // draws the wells and takes their clicks

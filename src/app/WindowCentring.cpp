@@ -5,6 +5,7 @@
 #include <QLayout>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 #include <cmath>
 
@@ -12,51 +13,44 @@ namespace tintwave {
 
 namespace {
 
-bool isFramed(const QWidget *window)
+void moveToCentre(QWidget *window)
 {
-    return window->isVisible() && window->frameGeometry().size() != window->size();
+    const QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    const QRect area = screen->geometry();
+    // The frame, where the window system has told it; the window's own rectangle otherwise.
+    const QSize outer = window->frameGeometry().size();
+    const double left = area.width() / 2.0 - outer.width() / 2.0;
+    const double top = area.height() / 2.0 - outer.height() / 2.0;
+    window->move(area.left() + int(std::floor(left)), area.top() + int(std::floor(top)));
 }
 
-// Watches a window centred before it was framed, and centres it again once it is.
-class CentreWhenFramed : public QObject
+bool hasFrame(const QWidget *window)
+{
+    return window->frameGeometry().size() != window->size();
+}
+
+// Centres a window once more, by its frame, at its first exposure; then it is gone.
+class CentreAtFirstExposure : public QObject
 {
     Q_OBJECT
 public:
-    explicit CentreWhenFramed(QWidget *window) : QObject(window), m_window(window) { }
-
-    void watch()
+    explicit CentreAtFirstExposure(QWidget *window) : QObject(window), m_window(window)
     {
-        if (m_watching)
-            return;
-        m_watching = true;
-        m_window->installEventFilter(this);
-    }
-    void stop()
-    {
-        if (!m_watching)
-            return;
-        m_watching = false;
-        m_window->removeEventFilter(this);
+        window->windowHandle()->installEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == m_window && m_watching) {
-            switch (event->type()) {
-            case QEvent::Move:
-            case QEvent::Resize:
-            case QEvent::Show:
-            case QEvent::WindowActivate:
-            case QEvent::Expose:
-                if (isFramed(m_window))
-                    centreOnScreen(m_window);
-                break;
-            case QEvent::Hide:
-                stop();
-                break;
-            default:
-                break;
+        if (watched == m_window->windowHandle()) {
+            if (event->type() == QEvent::Expose && m_window->windowHandle()->isExposed()) {
+                if (hasFrame(m_window))
+                    moveToCentre(m_window);
+                deleteLater();
+                watched->removeEventFilter(this);
+            } else if (event->type() == QEvent::Hide) {
+                deleteLater();
+                watched->removeEventFilter(this);
             }
         }
         return QObject::eventFilter(watched, event);
@@ -64,7 +58,6 @@ protected:
 
 private:
     QWidget *m_window;
-    bool m_watching = false;
 };
 
 } // namespace
@@ -76,23 +69,14 @@ void centreOnScreen(QWidget *window)
         window->layout()->activate();
     if (!window->testAttribute(Qt::WA_Resized) && !window->isVisible())
         window->adjustSize();
-    const QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-    const QRect area = screen->geometry();
-    const bool framed = isFramed(window);
-    const QSize outer = framed ? window->frameGeometry().size() : window->size();
-    const double left = area.width() / 2.0 - outer.width() / 2.0;
-    const double top = area.height() / 2.0 - outer.height() / 2.0;
-    window->move(area.left() + int(std::floor(left)), area.top() + int(std::floor(top)));
-
-    auto *watcher = window->findChild<CentreWhenFramed *>(QString(), Qt::FindDirectChildrenOnly);
-    if (framed) {
-        if (watcher)
-            watcher->stop();
-    } else {
-        if (!watcher)
-            watcher = new CentreWhenFramed(window);
-        watcher->watch();
-    }
+    const bool shownBefore = window->windowHandle() && window->windowHandle()->isVisible();
+    // A native window of its own tells the frame where the window system knows it before the
+    // window is shown (Windows); X learns it only once a window manager has framed the window.
+    window->winId();
+    moveToCentre(window);
+    if (!shownBefore && !hasFrame(window)
+        && !window->findChild<CentreAtFirstExposure *>(QString(), Qt::FindDirectChildrenOnly))
+        new CentreAtFirstExposure(window);
 }
 
 } // namespace tintwave

@@ -6,19 +6,21 @@
 
 namespace tintwave::detail {
 
-// The area (L, T)-(R, B), band sizes w and h, counts C and M and their halves HC and HM.
+// The area a blend's bands cover, the size of a column and a row band, and the band counts with
+// their halves (the routine's words: the area (L, T)-(R, B), band sizes w and h, counts C and M,
+// halves HC and HM).
 struct BandArea
 {
-    double L = 0;
-    double T = 0;
-    double R = 0;
-    double B = 0;
-    double w = 0;
-    double h = 0;
-    int C = 0;
-    int M = 0;
-    int HC = 0;
-    int HM = 0;
+    double left = 0; // L
+    double top = 0; // T
+    double right = 0; // R
+    double bottom = 0; // B
+    double columnWidth = 0; // w, of a band of a horizontal blend
+    double rowHeight = 0; // h, of a band of a vertical blend
+    int columns = 0; // C
+    int rows = 0; // M
+    int halfColumns = 0; // HC
+    int halfRows = 0; // HM
 };
 
 // The bands of one of the four cases (below) as passes of evenly spaced bands:
@@ -30,18 +32,18 @@ template<typename VisitPass>
 void forEachBandPass(const BandArea &a, int orientation, int effect, VisitPass visitPass)
 {
     // Counts are 64-bit so that a count of INT_MAX cannot overflow them.
-    const long long M = a.M;
-    const long long C = a.C;
+    const long long M = a.rows;
+    const long long C = a.columns;
     if (effect == 1 && orientation == -1) {
-        visitPass(1LL, (long long)a.HM, 2LL, 2LL, a.T, a.h);
-        visitPass((long long)a.HM, M - 2, M, -2LL, a.T, a.h);
+        visitPass(1LL, (long long)a.halfRows, 2LL, 2LL, a.top, a.rowHeight);
+        visitPass((long long)a.halfRows, M - 2, M, -2LL, a.top, a.rowHeight);
     } else if (effect == 1 && orientation == 1) {
-        visitPass(1LL, (long long)a.HC, 2LL, 2LL, a.L, a.w);
-        visitPass((long long)a.HC, C - 2, C, -2LL, a.L, a.w);
+        visitPass(1LL, (long long)a.halfColumns, 2LL, 2LL, a.left, a.columnWidth);
+        visitPass((long long)a.halfColumns, C - 2, C, -2LL, a.left, a.columnWidth);
     } else if (orientation == -1) {
-        visitPass(1LL, M, 1LL, 1LL, a.T, a.h);
+        visitPass(1LL, M, 1LL, 1LL, a.top, a.rowHeight);
     } else {
-        visitPass(1LL, C, 1LL, 1LL, a.L, a.w);
+        visitPass(1LL, C, 1LL, 1LL, a.left, a.columnWidth);
     }
 }
 
@@ -72,9 +74,9 @@ void appendBandBoxes(BoxList &boxes, const BandArea &a, const BandTable<Size> &t
 {
     forEachBand(a, orientation, effect, [&](double from, double to, int band) {
         if (orientation == -1)
-            boxes.push_back({a.L, from, a.R, to, table.colour(band)});
+            boxes.push_back({a.left, from, a.right, to, table.colour(band)});
         else
-            boxes.push_back({from, a.T, to, a.B, table.colour(band)});
+            boxes.push_back({from, a.top, to, a.bottom, table.colour(band)});
     });
 }
 

@@ -26,18 +26,19 @@ detail::BandArea formBlendArea(double width, double height)
     bool columnsCapped = false;
     bool rowsCapped = false;
     detail::BandArea a;
-    a.C = bandCount(width, columnsCapped);
-    a.M = bandCount(height, rowsCapped);
-    a.L = 0;
-    a.R = width;
-    a.T = 0;
-    a.B = height;
+    a.columns = bandCount(width, columnsCapped);
+    a.rows = bandCount(height, rowsCapped);
+    a.left = 0;
+    a.right = width;
+    a.top = 0;
+    a.bottom = height;
     // A capped count keeps its band height exact: rounded, 1501 rows could fall short of the
     // bottom edge by up to 750 units.
-    a.h = rowsCapped ? (a.B - a.T) / a.M : double(roundHalfEven((a.B - a.T) / a.M));
-    a.w = (a.R - a.L) / a.C;
-    a.HC = a.C / 2;
-    a.HM = a.M / 2;
+    a.rowHeight = rowsCapped ? (a.bottom - a.top) / a.rows
+                             : double(roundHalfEven((a.bottom - a.top) / a.rows));
+    a.columnWidth = (a.right - a.left) / a.columns;
+    a.halfColumns = a.columns / 2;
+    a.halfRows = a.rows / 2;
     return a;
 }
 
@@ -57,7 +58,7 @@ FormBlendPlan planFormBlend(double width, double height, const double (&channels
     plan.effect = effect == 1 ? 1 : -1;
     plan.area = formBlendArea(width, height);
     BoxValues box = formBlendBoxValues(channels);
-    buildBandTable(box, plan.table, orientation == 1 ? plan.area.C : plan.area.M);
+    buildBandTable(box, plan.table, orientation == 1 ? plan.area.columns : plan.area.rows);
     return plan;
 }
 
@@ -69,10 +70,11 @@ BoxList formBlendBoxes(double width, double height, const double (&channels)[6],
     const FormBandTable &table = plan.table;
 
     BoxList boxes;
-    boxes.reserve(std::size_t(plan.orientation == 1 ? a.C : a.M) + 1);
+    boxes.reserve(std::size_t(plan.orientation == 1 ? a.columns : a.rows) + 1);
     // A horizontal blend first covers the strip left of column 1, two columns wide.
     if (plan.orientation == 1)
-        boxes.push_back({a.L, a.T, a.L + 2 * a.w, a.B, table.colour(plan.firstBoxBand())});
+        boxes.push_back({a.left, a.top, a.left + 2 * a.columnWidth, a.bottom,
+                         table.colour(plan.firstBoxBand())});
     detail::appendBandBoxes(boxes, a, table, plan.orientation, plan.effect);
     // The module's Line takes its corners as Singles: each corner, computed in double precision,
     // is rounded to the nearest single (halves to even), which moves an edge just under a pixel's

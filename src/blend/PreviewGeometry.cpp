@@ -41,16 +41,16 @@ PreviewGeometry MeasurePreview(double left, double top, double width, double hei
 detail::BandArea bandAreaOf(const PreviewGeometry &geometry)
 {
     detail::BandArea a;
-    a.L = geometry.PreviewLeft;
-    a.T = geometry.PreviewTop;
-    a.R = geometry.PreviewRight;
-    a.B = geometry.PreviewBottom;
-    a.w = geometry.ColumnWidth;
-    a.h = geometry.RowHeight;
-    a.C = geometry.ColumnCount;
-    a.M = geometry.RowCount;
-    a.HC = geometry.ColumnCount / 2;
-    a.HM = geometry.RowCount / 2;
+    a.left = geometry.PreviewLeft;
+    a.top = geometry.PreviewTop;
+    a.right = geometry.PreviewRight;
+    a.bottom = geometry.PreviewBottom;
+    a.columnWidth = geometry.ColumnWidth;
+    a.rowHeight = geometry.RowHeight;
+    a.columns = geometry.ColumnCount;
+    a.rows = geometry.RowCount;
+    a.halfColumns = geometry.ColumnCount / 2;
+    a.halfRows = geometry.RowCount / 2;
     return a;
 }
 

@@ -16,9 +16,9 @@ ColourValue PreviewRenderer::boxColour(int colourBox) const
 detail::BandArea PreviewRenderer::build(const PreviewGeometry &geometry, int orientation)
 {
     const detail::BandArea area = bandAreaOf(geometry);
-    HalfColumns = area.HC;
-    HalfRows = area.HM;
-    buildBandTable(box, bands, orientation == 1 ? area.C : area.M);
+    HalfColumns = area.halfColumns;
+    HalfRows = area.halfRows;
+    buildBandTable(box, bands, orientation == 1 ? area.columns : area.rows);
     return area;
 }
 
@@ -26,7 +26,7 @@ BoxList PreviewRenderer::render(const PreviewGeometry &geometry, int orientation
 {
     const detail::BandArea area = build(geometry, orientation);
     BoxList boxes;
-    boxes.reserve(std::size_t(orientation == 1 ? area.C : area.M) + 1);
+    boxes.reserve(std::size_t(orientation == 1 ? area.columns : area.rows) + 1);
     detail::appendBandBoxes(boxes, area, bands, orientation, effect);
     return boxes;
 }

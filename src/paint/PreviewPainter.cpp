@@ -61,8 +61,8 @@ void PreviewPainter::place(const detail::BandArea &area, const Layout &layout)
     m_rows = layout.orientation == -1;
 
     // The frame's rectangle and pen as drawFrame has them; the bands may write what lies inside.
-    const auto [left, right] = edges(area.L, area.R, scale);
-    const auto [top, bottom] = edges(area.T, area.B, scale);
+    const auto [left, right] = edges(area.left, area.right, scale);
+    const auto [top, bottom] = edges(area.top, area.bottom, scale);
     const long long pen = layout.framePixels <= 0
         ? 0
         : std::max(1LL, pixels::deviceEdgeUnclipped(layout.framePixels * layout.dpr));
@@ -140,8 +140,8 @@ void PreviewPainter::paintDirect(QImage &image, const detail::BandArea &area,
     }
     m_drewFrame = !frameKept;
     if (m_drewFrame)
-        drawFrame(image, area.L, area.T, area.R, area.B, m_layout.framePixels, m_layout.frameColour,
-                  m_layout.pixelsPerTwip);
+        drawFrame(image, area.left, area.top, area.right, area.bottom, m_layout.framePixels,
+                  m_layout.frameColour, m_layout.pixelsPerTwip);
     m_imageKey = image.cacheKey();
     m_frameKept = true;
 }
@@ -152,11 +152,11 @@ void PreviewPainter::paint(QImage &image, double pixelsPerTwip, const detail::Ba
 {
     if (image.isNull())
         return;
-    const Layout layout {area.L,        area.T,         area.R,        area.B,
-                         area.w,        area.h,         area.C,        area.M,
-                         area.HC,       area.HM,        pixelsPerTwip, image.devicePixelRatio(),
-                         image.width(), image.height(), orientation,   effect,
-                         framePixels,   frameColour};
+    const Layout layout {area.left,        area.top,       area.right,    area.bottom,
+                         area.columnWidth, area.rowHeight, area.columns,  area.rows,
+                         area.halfColumns, area.halfRows,  pixelsPerTwip, image.devicePixelRatio(),
+                         image.width(),    image.height(), orientation,   effect,
+                         framePixels,      frameColour};
     if (!m_placed || !(layout == m_layout)) {
         place(area, layout);
         m_layout = layout;

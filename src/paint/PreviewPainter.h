@@ -41,8 +41,8 @@ private:
     // Everything the placement of the bands and the frame depends on.
     struct Layout
     {
-        double L = 0, T = 0, R = 0, B = 0, w = 0, h = 0;
-        int C = 0, M = 0, HC = 0, HM = 0;
+        double left = 0, top = 0, right = 0, bottom = 0, columnWidth = 0, rowHeight = 0;
+        int columns = 0, rows = 0, halfColumns = 0, halfRows = 0;
         double pixelsPerTwip = 0;
         double dpr = 0;
         int width = 0, height = 0;

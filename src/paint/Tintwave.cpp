@@ -95,12 +95,12 @@ void buildLine(BandLine &line, std::vector<QRgb> &scratch, QSize deviceSize, qre
 
     int acrossFrom = 0;
     int acrossTo = 0;
-    span(rows ? a.L : a.T, rows ? a.R : a.B, across, acrossFrom, acrossTo);
+    span(rows ? a.left : a.top, rows ? a.right : a.bottom, across, acrossFrom, acrossTo);
     line.reset(rows, deviceSize, acrossFrom, acrossTo);
 
     // The band pixels, band k at entry k. Bands 1 to n are the ones the cases paint (band colours
     // 2k up to the fold and back, or k).
-    const int n = std::clamp(rows ? a.M : a.C, 1, FormBandLimit);
+    const int n = std::clamp(rows ? a.rows : a.columns, 1, FormBandLimit);
     scratch.resize(std::size_t(n) + 1);
     QRgb *const bandPixels = scratch.data();
     bandPixels[0] = 0;
@@ -155,7 +155,7 @@ void buildLine(BandLine &line, std::vector<QRgb> &scratch, QSize deviceSize, qre
     int from = 0;
     int to = 0;
     if (!rows) {
-        span(a.L, a.L + 2 * a.w, length, from, to);
+        span(a.left, a.left + 2 * a.columnWidth, length, from, to);
         line.paint(from, to, bandPixels[effect == 1 ? 2 : 1]);
     }
     // Each band's two edges mapped on their own, as fillBoxes maps a box's corners (both within

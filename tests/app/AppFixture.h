@@ -44,7 +44,8 @@ inline oracle::Rational exactRatio(double dpr)
 // takes the wells' clicks.
 inline void clickWell(FrmBlend &w, int k)
 {
-    QTest::mouseClick(w.wellGrid(), Qt::LeftButton, {}, w.well(k)->rectInGrid().center());
+    QTest::mouseClick(w.controls().wellGrid, Qt::LeftButton, {},
+                      w.controls().wells[k]->rectInGrid().center());
 }
 
 class AppFixture
@@ -57,9 +58,9 @@ public:
             messages.push_back({title, text});
         });
         for (int i = 0; i < 6; ++i) {
-            QObject::connect(window->textBox(i / 3, i % 3), &QLineEdit::textChanged, window.get(),
-                             [this] { ++m_changeSignals; });
-            QObject::connect(window->scrollBar(i / 3, i % 3), &QScrollBar::valueChanged,
+            QObject::connect(window->controls().textBox(i / 3, i % 3), &QLineEdit::textChanged,
+                             window.get(), [this] { ++m_changeSignals; });
+            QObject::connect(window->controls().scrollBar(i / 3, i % 3), &QScrollBar::valueChanged,
                              window.get(), [this] { ++m_changeSignals; });
         }
     }
@@ -78,7 +79,7 @@ public:
     {
         std::array<int, 6> v {};
         for (int i = 0; i < 6; ++i)
-            v[i] = window->scrollBar(i / 3, i % 3)->value();
+            v[i] = window->controls().scrollBar(i / 3, i % 3)->value();
         return v;
     }
     QStringList texts() const
@@ -91,12 +92,12 @@ public:
     void setValues(const std::array<int, 6> &v)
     {
         for (int i = 0; i < 6; ++i)
-            window->scrollBar(i / 3, i % 3)->setValue(v[i]);
+            window->controls().scrollBar(i / 3, i % 3)->setValue(v[i]);
     }
 
     // The surface as the window holds it, and the judge of what it must show: the blend of the
     // scroll bars and settings, worked out apart from the program.
-    QImage surfaceImage() const { return window->surface()->image(); }
+    QImage surfaceImage() const { return window->controls().surface->image(); }
     const oracle::PreviewOracle &expectedPreview() const
     {
         const qreal dpr = surfaceImage().devicePixelRatio();
@@ -108,7 +109,10 @@ public:
         return *m_preview;
     }
     // What an unpainted pixel of the surface shows: the window's background.
-    QRgb background() const { return window->surface()->palette().color(QPalette::Window).rgb(); }
+    QRgb background() const
+    {
+        return window->controls().surface->palette().color(QPalette::Window).rgb();
+    }
 
     // Pixels of the surface that differ from what the blend must look like: inside the frame,
     // the frame itself, and everything around it, which must keep the background. `margin`

@@ -53,8 +53,8 @@ private Q_SLOTS:
     void wellsArePressableButtons();
     void wellsAreReachedFromTheWindow();
     void namesAndDescriptions();
-    void menuItemsClaimOnlyTheirLetter_data();
-    void menuItemsClaimOnlyTheirLetter();
+    void menuItemsNameTheirLetter_data();
+    void menuItemsNameTheirLetter();
     void miniWindowButtonShowsFocusAndTakesKeys_data();
     void miniWindowButtonShowsFocusAndTakesKeys();
 };
@@ -80,10 +80,10 @@ void tst_Accessibility::channelControlsAreNamed()
     QFETCH(QString, name);
     AppFixture f;
     QVERIFY(f.start());
-    QCOMPARE(spokenName(f.window->textBox(box, channel)), name);
-    QCOMPARE(spokenName(f.window->scrollBar(box, channel)), name);
+    QCOMPARE(spokenName(f.window->controls().textBox(box, channel)), name);
+    QCOMPARE(spokenName(f.window->controls().scrollBar(box, channel)), name);
     QAccessibleInterface *bar
-        = QAccessible::queryAccessibleInterface(f.window->scrollBar(box, channel));
+        = QAccessible::queryAccessibleInterface(f.window->controls().scrollBar(box, channel));
     QVERIFY(bar->valueInterface());
     QCOMPARE(bar->valueInterface()->currentValue().toInt(), f.values()[box * 3 + channel]);
 }
@@ -93,29 +93,30 @@ void tst_Accessibility::wellsSwatchesAndPreviewAreNamed()
     AppFixture f;
     QVERIFY(f.start());
     FrmBlend &w = *f.window;
-    QCOMPARE(spokenName(w.well(0)), QString("Well 1: red 255, green 180, blue 180"));
-    QCOMPARE(spokenName(w.well(47)), QString("Well 48: red 0, green 0, blue 0"));
+    QCOMPARE(spokenName(w.controls().wells[0]), QString("Well 1: red 255, green 180, blue 180"));
+    QCOMPARE(spokenName(w.controls().wells[47]), QString("Well 48: red 0, green 0, blue 0"));
     // Every well is read with the colour a click applies.
     for (int k = 0; k < 48; ++k) {
         const auto &c = ExpectedWells[std::size_t(k)].applied;
         QCOMPARE(
-            spokenName(w.well(std::size_t(k))),
+            spokenName(w.controls().wells[std::size_t(k)]),
             QString("Well %1: red %2, green %3, blue %4").arg(k + 1).arg(c[0]).arg(c[1]).arg(c[2]));
     }
-    QCOMPARE(spokenName(w.mixSwatch(0)),
+    QCOMPARE(spokenName(w.controls().mixSwatch(0)),
              QString("Top colour: red 130, green 75, blue 0, selected"));
-    QCOMPARE(spokenName(w.mixSwatch(1)), QString("Bottom colour: red 255, green 255, blue 100"));
-    QCOMPARE(spokenName(w.swatch(1, 0)), QString("Bottom red swatch: 255"));
-    QCOMPARE(spokenName(w.previewFrame()),
+    QCOMPARE(spokenName(w.controls().mixSwatch(1)),
+             QString("Bottom colour: red 255, green 255, blue 100"));
+    QCOMPARE(spokenName(w.controls().swatch(1, 0)), QString("Bottom red swatch: 255"));
+    QCOMPARE(spokenName(w.controls().previewFrame),
              QString("Preview: vertical mirrored blend from red 130, green 75, "
                      "blue 0 to red 255, green 255, blue 100"));
     // The names follow the blend and the selection.
-    w.favoriteAction(2)->trigger();
-    QTest::mouseClick(w.bottomButton(), Qt::LeftButton);
-    QVERIFY(
-        spokenName(w.previewFrame()).startsWith("Preview: horizontal mirrored blend from red 62"));
-    QVERIFY(spokenName(w.mixSwatch(1)).endsWith(", selected"));
-    QVERIFY(!spokenName(w.mixSwatch(0)).endsWith(", selected"));
+    w.controls().favoriteActions[2]->trigger();
+    QTest::mouseClick(w.controls().bottomButton, Qt::LeftButton);
+    QVERIFY(spokenName(w.controls().previewFrame)
+                .startsWith("Preview: horizontal mirrored blend from red 62"));
+    QVERIFY(spokenName(w.controls().mixSwatch(1)).endsWith(", selected"));
+    QVERIFY(!spokenName(w.controls().mixSwatch(0)).endsWith(", selected"));
 }
 
 void tst_Accessibility::namesFollowEachValue_data()
@@ -141,35 +142,36 @@ void tst_Accessibility::namesFollowEachValue()
     int selected = 0;
     if (const int i = int(channels.indexOf(change)); i >= 0) {
         v[i] = 33;
-        w.scrollBar(i / 3, i % 3)->setValue(33);
+        w.controls().scrollBar(i / 3, i % 3)->setValue(33);
         // A scroll bar of the bottom box selects it.
         selected = i / 3;
     } else if (change == "horizontal") {
-        QTest::mouseClick(w.horizontalOption(), Qt::LeftButton);
+        QTest::mouseClick(w.controls().horizontalOption(), Qt::LeftButton);
         orientation = "horizontal";
     } else if (change == "linear") {
-        QTest::mouseClick(w.linearOption(), Qt::LeftButton);
+        QTest::mouseClick(w.controls().linearOption(), Qt::LeftButton);
         effect = "linear";
     } else {
-        QTest::mouseClick(w.bottomButton(), Qt::LeftButton);
+        QTest::mouseClick(w.controls().bottomButton, Qt::LeftButton);
         selected = 1;
     }
     const char *boxes[] = {"Top", "Bottom"};
     const char *names[] = {"red", "green", "blue"};
     for (int box = 0; box < 2; ++box) {
-        QCOMPARE(spokenName(w.mixSwatch(box)),
+        QCOMPARE(spokenName(w.controls().mixSwatch(box)),
                  QString("%1 colour: red %2, green %3, blue %4%5")
                      .arg(boxes[box])
                      .arg(v[box * 3])
                      .arg(v[box * 3 + 1])
                      .arg(v[box * 3 + 2])
                      .arg(selected == box ? ", selected" : ""));
-        ShapeWidget *swatches[] = {w.swatch(box, 0), w.swatch(box, 1), w.swatch(box, 2)};
+        ShapeWidget *swatches[] = {w.controls().swatch(box, 0), w.controls().swatch(box, 1),
+                                   w.controls().swatch(box, 2)};
         for (int c = 0; c < 3; ++c)
             QCOMPARE(spokenName(swatches[c]),
                      QString("%1 %2 swatch: %3").arg(boxes[box], names[c]).arg(v[box * 3 + c]));
     }
-    QCOMPARE(spokenName(w.previewFrame()),
+    QCOMPARE(spokenName(w.controls().previewFrame),
              QString("Preview: %1 %2 blend from red %3, green %4, blue %5 to red %6, green %7, "
                      "blue %8")
                  .arg(orientation, effect)
@@ -265,9 +267,9 @@ void tst_Accessibility::wellsArePressableButtons()
     QVERIFY(f.start());
     FrmBlend &w = *f.window;
     if (box == 1)
-        QTest::mouseClick(w.bottomButton(), Qt::LeftButton);
-    QCOMPARE(w.wellGrid()->focusPolicy(), Qt::NoFocus);
-    for (ColourWell *each : w.wells()) {
+        QTest::mouseClick(w.controls().bottomButton, Qt::LeftButton);
+    QCOMPARE(w.controls().wellGrid->focusPolicy(), Qt::NoFocus);
+    for (ColourWell *each : w.controls().wells) {
         QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(each);
         QVERIFY(iface);
         QCOMPARE(iface->role(), QAccessible::Button);
@@ -277,15 +279,15 @@ void tst_Accessibility::wellsArePressableButtons()
             QAccessibleActionInterface::pressAction()));
     }
     const int painted = f.paintCount();
-    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(w.well(well));
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(w.controls().wells[well]);
     iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     const auto v = f.values();
     QCOMPARE(QList<int>({v[box * 3], v[box * 3 + 1], v[box * 3 + 2]}), applied);
     QCOMPARE(f.paintCount(), painted + 1);
     // Tab from the last command button comes round to Rnum(0), never to a well.
-    w.sampleButton()->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(w.sampleButton(), Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), w.textBox(0, 0));
+    w.controls().sampleButton->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(w.controls().sampleButton, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), w.controls().textBox(0, 0));
 }
 
 // A screen reader walks down from the window: every well is met there, in the order of the grid,
@@ -313,16 +315,16 @@ void tst_Accessibility::wellsAreReachedFromTheWindow()
     walk(QAccessible::queryAccessibleInterface(&w), 0);
     QCOMPARE(found.size(), 48);
     for (int k = 0; k < 48; ++k) {
-        QCOMPARE(found[k]->object(), w.well(k));
+        QCOMPARE(found[k]->object(), w.controls().wells[k]);
         QVERIFY(found[k]->text(QAccessible::Name).startsWith(QString("Well %1:").arg(k + 1)));
-        const QRect r = w.well(k)->geometry();
-        QCOMPARE(found[k]->rect(), QRect(w.surface()->mapToGlobal(r.topLeft()), r.size()));
+        const QRect r = w.controls().wells[k]->geometry();
+        QCOMPARE(found[k]->rect(), QRect(w.controls().surface->mapToGlobal(r.topLeft()), r.size()));
         QVERIFY(!found[k]->state().invisible);
         QAccessibleInterface *hit
-            = QAccessible::queryAccessibleInterface(w.wellGrid())
+            = QAccessible::queryAccessibleInterface(w.controls().wellGrid)
                   ->childAt(found[k]->rect().center().x(), found[k]->rect().center().y());
         QVERIFY(hit);
-        QCOMPARE(hit->object(), w.well(k));
+        QCOMPARE(hit->object(), w.controls().wells[k]);
     }
 }
 
@@ -332,13 +334,13 @@ void tst_Accessibility::namesAndDescriptions()
     QVERIFY(f.start());
     FrmBlend &w = *f.window;
     // The vertical letters are read as the word.
-    QCOMPARE(spokenName(w.presetLabel()).toUpper(), QString("PRESET"));
-    QCOMPARE(spokenName(w.surface()), QString("Blend designer"));
-    QCOMPARE(spokenName(w.codeFrame()), QString("Frame of the last code copied"));
-    QAccessibleInterface *bot = QAccessible::queryAccessibleInterface(w.bottomButton());
+    QCOMPARE(spokenName(w.controls().presetLabel).toUpper(), QString("PRESET"));
+    QCOMPARE(spokenName(w.controls().surface), QString("Blend designer"));
+    QCOMPARE(spokenName(w.controls().codeFrame), QString("Frame of the last code copied"));
+    QAccessibleInterface *bot = QAccessible::queryAccessibleInterface(w.controls().bottomButton);
     QCOMPARE(bot->text(QAccessible::Name), QString("Bot"));
     QVERIFY(bot->text(QAccessible::Description).contains("bottom colour box"));
-    QAccessibleInterface *top = QAccessible::queryAccessibleInterface(w.topButton());
+    QAccessibleInterface *top = QAccessible::queryAccessibleInterface(w.controls().topButton);
     QVERIFY(top->text(QAccessible::Description).contains("top colour box"));
     w.openMiniWindow();
     QVERIFY(!spokenName(w.miniWindow()->surface()).isEmpty());
@@ -347,7 +349,7 @@ void tst_Accessibility::namesAndDescriptions()
     QVERIFY(!spokenName(w.sampleWindow()->surface()).isEmpty());
 }
 
-void tst_Accessibility::menuItemsClaimOnlyTheirLetter_data()
+void tst_Accessibility::menuItemsNameTheirLetter_data()
 {
     QTest::addColumn<QString>("menu");
     QTest::addColumn<int>("index");
@@ -368,9 +370,11 @@ void tst_Accessibility::menuItemsClaimOnlyTheirLetter_data()
                                          << "G";
 }
 
-// Inside an open menu the access letter alone chooses an item; Alt with it does nothing in the
-// window, so no item may claim Alt and its letter. The menu bar's own items do open with Alt.
-void tst_Accessibility::menuItemsClaimOnlyTheirLetter()
+// Menu items keep Qt's own interface (Qt 6.4.2): its name is the caption without the ampersand,
+// and its key is Alt and the access letter, which is what Qt's open menu takes, as it takes the
+// letter alone. A screen reader that says "Alt+3" for "3) Rose Cylinder" therefore names a key
+// that works: both keys are pressed in the open menu here.
+void tst_Accessibility::menuItemsNameTheirLetter()
 {
     QFETCH(QString, menu);
     QFETCH(int, index);
@@ -386,13 +390,10 @@ void tst_Accessibility::menuItemsClaimOnlyTheirLetter()
     QVERIFY(item);
     QCOMPARE(item->role(), QAccessible::MenuItem);
     QCOMPARE(item->text(QAccessible::Name), name);
-    QCOMPARE(item->text(QAccessible::Accelerator).toUpper(), letter.toUpper());
+    QCOMPARE(item->text(QAccessible::Accelerator).toUpper(), "ALT+" + letter.toUpper());
     QVERIFY(item->actionInterface());
     QCOMPARE(item->actionInterface()->actionNames(),
              QStringList {QAccessibleActionInterface::pressAction()});
-    for (const QString &binding :
-         item->actionInterface()->keyBindingsForAction(QAccessibleActionInterface::pressAction()))
-        QVERIFY2(!binding.contains("Alt"), qPrintable(binding));
     QCOMPARE(menuIface->indexOfChild(item), index);
     QCOMPARE(item->parent()->object(), popup);
 
@@ -401,6 +402,22 @@ void tst_Accessibility::menuItemsClaimOnlyTheirLetter()
     for (int i = 0; i < bar->childCount(); ++i)
         barKeys << bar->child(i)->text(QAccessible::Accelerator).toUpper();
     QCOMPARE(barKeys, QStringList({"ALT+F", "ALT+A", "ALT+H", "ALT+U"}));
+
+    // The letter alone and Alt with it both choose the item in the open menu.
+    auto *action = qobject_cast<QAction *>(item->object());
+    QVERIFY(action);
+    // Exit would end the test program.
+    QObject::disconnect(f.window->controls().exitAction, nullptr, nullptr, nullptr);
+    QSignalSpy chosen(action, &QAction::triggered);
+    for (Qt::KeyboardModifiers modifiers :
+         {Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::AltModifier)}) {
+        f.window->showAndActivate();
+        popup->popup(f.window->mapToGlobal(QPoint(10, 10)));
+        QVERIFY(QTest::qWaitForWindowExposed(popup));
+        QTest::keyClick(popup, letter.toLower().at(0).toLatin1(), modifiers);
+        QTRY_VERIFY(!popup->isVisible());
+    }
+    QCOMPARE(chosen.count(), 2);
 }
 
 void tst_Accessibility::miniWindowButtonShowsFocusAndTakesKeys_data()
@@ -419,7 +436,7 @@ void tst_Accessibility::miniWindowButtonShowsFocusAndTakesKeys()
     AppFixture f;
     QVERIFY(f.start());
     FrmBlend &w = *f.window;
-    QTest::keyClick(w.textBox(0, 0), Qt::Key_D, Qt::AltModifier);
+    QTest::keyClick(w.controls().textBox(0, 0), Qt::Key_D, Qt::AltModifier);
     QPointer<MiniWindow> mini = w.miniWindow();
     QVERIFY(mini && mini->isVisible());
     QTRY_COMPARE(QApplication::focusWidget(), mini->returnButton());

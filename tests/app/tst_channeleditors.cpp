@@ -64,28 +64,29 @@ void tst_ChannelEditors::platformRaisesChangesAtOnce()
     AppFixture f;
     QVERIFY(f.start());
     FrmBlend &w = *f.window;
-    QSignalSpy texts(w.textBox(0, 1), &QLineEdit::textChanged);
-    QSignalSpy values(w.scrollBar(0, 1), &QScrollBar::valueChanged);
-    w.textBox(0, 1)->setText("75");
+    QSignalSpy texts(w.controls().textBox(0, 1), &QLineEdit::textChanged);
+    QSignalSpy values(w.controls().scrollBar(0, 1), &QScrollBar::valueChanged);
+    w.controls().textBox(0, 1)->setText("75");
     QCOMPARE(texts.count(), 0);
-    w.textBox(0, 1)->setText("075");
+    w.controls().textBox(0, 1)->setText("075");
     QCOMPARE(texts.count(), 1);
     QCOMPARE(values.count(), 0); // 075 is the value the scroll bar holds
-    w.scrollBar(0, 1)->setValue(75);
+    w.controls().scrollBar(0, 1)->setValue(75);
     QCOMPARE(values.count(), 0);
-    w.scrollBar(0, 1)->setValue(76);
+    w.controls().scrollBar(0, 1)->setValue(76);
     QCOMPARE(values.count(), 1);
     // The scroll bar's change repainted and rewrote the text before setValue returned.
-    QCOMPARE(w.textBox(0, 1)->text(), QString("76"));
+    QCOMPARE(w.controls().textBox(0, 1)->text(), QString("76"));
 
-    QCOMPARE(QApplication::focusWidget(), w.textBox(0, 1)); // the scroll bar sent it there
-    QSignalSpy lost(w.textBox(0, 1), &ChannelEdit::lostFocus);
-    QSignalSpy got(w.textBox(1, 2), &ChannelEdit::gotFocus);
-    w.textBox(1, 2)->setFocus(Qt::OtherFocusReason);
+    QCOMPARE(QApplication::focusWidget(),
+             w.controls().textBox(0, 1)); // the scroll bar sent it there
+    QSignalSpy lost(w.controls().textBox(0, 1), &ChannelEdit::lostFocus);
+    QSignalSpy got(w.controls().textBox(1, 2), &ChannelEdit::gotFocus);
+    w.controls().textBox(1, 2)->setFocus(Qt::OtherFocusReason);
     QCOMPARE(lost.count(), 1);
     QCOMPARE(got.count(), 1);
-    QCOMPARE(w.textBox(1, 2)->selectedText(), QString("100"));
-    w.textBox(1, 2)->setFocus(Qt::OtherFocusReason);
+    QCOMPARE(w.controls().textBox(1, 2)->selectedText(), QString("100"));
+    w.controls().textBox(1, 2)->setFocus(Qt::OtherFocusReason);
     QCOMPARE(got.count(), 1);
 }
 
@@ -155,27 +156,27 @@ void tst_ChannelEditors::pastedEntry()
     AppFixture f;
     QVERIFY(f.start());
     FrmBlend &w = *f.window;
-    QTest::mouseClick(w.textBox(1, 1), Qt::LeftButton);
-    QTRY_COMPARE(w.textBox(1, 1)->selectedText(), QString("255"));
+    QTest::mouseClick(w.controls().textBox(1, 1), Qt::LeftButton);
+    QTRY_COMPARE(w.controls().textBox(1, 1)->selectedText(), QString("255"));
     if (entry.isEmpty()) {
-        QTest::keyClick(w.textBox(1, 1), Qt::Key_Backspace);
+        QTest::keyClick(w.controls().textBox(1, 1), Qt::Key_Backspace);
     } else {
         QGuiApplication::clipboard()->setText(entry);
-        QTest::keyClick(w.textBox(1, 1), Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(w.controls().textBox(1, 1), Qt::Key_V, Qt::ControlModifier);
     }
-    QCOMPARE(w.textBox(1, 1)->text(), text);
-    QCOMPARE(w.scrollBar(1, 1)->value(), value);
+    QCOMPARE(w.controls().textBox(1, 1)->text(), text);
+    QCOMPARE(w.controls().scrollBar(1, 1)->value(), value);
     QCOMPARE(int(f.messages.size()), message ? 1 : 0);
     if (message) {
         QCOMPARE(f.messages[0].title, QString("Oops..."));
         QCOMPARE(f.messages[0].text, QString("Invalid Entry"));
-        QCOMPARE(QApplication::focusWidget(), w.textBox(0, 0));
+        QCOMPARE(QApplication::focusWidget(), w.controls().textBox(0, 0));
     }
     QCOMPARE(w.selectedBox(), selectedBox);
-    QCOMPARE(w.mixSwatch(selectedBox)->borderColor(), QColor(Qt::white));
-    QCOMPARE(w.mixSwatch(1 - selectedBox)->borderColor(), QColor(Qt::black));
+    QCOMPARE(w.controls().mixSwatch(selectedBox)->borderColor(), QColor(Qt::white));
+    QCOMPARE(w.controls().mixSwatch(1 - selectedBox)->borderColor(), QColor(Qt::black));
     if (entry.isEmpty())
-        QCOMPARE(w.textBox(1, 1)->selectedText(), QString("0"));
+        QCOMPARE(w.controls().textBox(1, 1)->selectedText(), QString("0"));
     verifyInStep(f);
     // One action changes each of the twelve channel controls at most once, and the text box
     // being edited at most twice more (its correction, then the rewrite by Blend).
@@ -188,16 +189,16 @@ void tst_ChannelEditors::typingDigitsOneByOne()
     QVERIFY(f.start());
     FrmBlend &w = *f.window;
     // The start selection is replaced by the first digit.
-    QTest::keyClicks(w.textBox(0, 0), "007");
-    QCOMPARE(w.scrollBar(0, 0)->value(), 7);
-    QCOMPARE(w.textBox(0, 0)->text(), QString("7"));
-    QTest::keyClick(w.textBox(0, 0), Qt::Key_Backspace);
-    QCOMPARE(w.textBox(0, 0)->text(), QString("0"));
-    QCOMPARE(w.textBox(0, 0)->selectedText(), QString("0"));
-    QTest::keyClick(w.textBox(0, 0), Qt::Key_7);
-    QCOMPARE(w.textBox(0, 0)->text(), QString("7"));
-    QTest::keyClicks(w.textBox(0, 0), "9");
-    QCOMPARE(w.scrollBar(0, 0)->value(), 79);
+    QTest::keyClicks(w.controls().textBox(0, 0), "007");
+    QCOMPARE(w.controls().scrollBar(0, 0)->value(), 7);
+    QCOMPARE(w.controls().textBox(0, 0)->text(), QString("7"));
+    QTest::keyClick(w.controls().textBox(0, 0), Qt::Key_Backspace);
+    QCOMPARE(w.controls().textBox(0, 0)->text(), QString("0"));
+    QCOMPARE(w.controls().textBox(0, 0)->selectedText(), QString("0"));
+    QTest::keyClick(w.controls().textBox(0, 0), Qt::Key_7);
+    QCOMPARE(w.controls().textBox(0, 0)->text(), QString("7"));
+    QTest::keyClicks(w.controls().textBox(0, 0), "9");
+    QCOMPARE(w.controls().scrollBar(0, 0)->value(), 79);
     QVERIFY(f.messages.empty());
     verifyInStep(f);
 }
@@ -207,13 +208,13 @@ void tst_ChannelEditors::typedValueEqualToChannelStaysAsTyped()
     AppFixture f;
     QVERIFY(f.start());
     FrmBlend &w = *f.window;
-    QTest::keyClicks(w.textBox(0, 0), "7");
-    QCOMPARE(w.scrollBar(0, 0)->value(), 7);
+    QTest::keyClicks(w.controls().textBox(0, 0), "7");
+    QCOMPARE(w.controls().scrollBar(0, 0)->value(), 7);
     const int painted = f.paintCount();
-    QSignalSpy changes(w.scrollBar(0, 0), &QScrollBar::valueChanged);
-    QTest::keyClicks(w.textBox(0, 0), ".4");
-    QCOMPARE(w.textBox(0, 0)->text(), QString("7.4"));
-    QCOMPARE(w.scrollBar(0, 0)->value(), 7);
+    QSignalSpy changes(w.controls().scrollBar(0, 0), &QScrollBar::valueChanged);
+    QTest::keyClicks(w.controls().textBox(0, 0), ".4");
+    QCOMPARE(w.controls().textBox(0, 0)->text(), QString("7.4"));
+    QCOMPARE(w.controls().scrollBar(0, 0)->value(), 7);
     QCOMPARE(changes.count(), 0);
     QCOMPARE(f.paintCount(), painted);
 }
@@ -223,10 +224,10 @@ void tst_ChannelEditors::fourthCharacterRefused()
     AppFixture f;
     QVERIFY(f.start());
     FrmBlend &w = *f.window;
-    QTest::keyClicks(w.textBox(0, 0), "12");
-    QTest::keyClicks(w.textBox(0, 0), "34");
-    QCOMPARE(w.textBox(0, 0)->text(), QString("123"));
-    QCOMPARE(w.scrollBar(0, 0)->value(), 123);
+    QTest::keyClicks(w.controls().textBox(0, 0), "12");
+    QTest::keyClicks(w.controls().textBox(0, 0), "34");
+    QCOMPARE(w.controls().textBox(0, 0)->text(), QString("123"));
+    QCOMPARE(w.controls().scrollBar(0, 0)->value(), 123);
 }
 
 void tst_ChannelEditors::invalidEntryShowsTheRealMessageBox()
@@ -252,19 +253,19 @@ void tst_ChannelEditors::invalidEntryShowsTheRealMessageBox()
         closer.stop();
     });
     closer.start();
-    QTest::mouseClick(w.textBox(1, 2), Qt::LeftButton);
-    QTRY_COMPARE(w.textBox(1, 2)->selectedText(), QString("100"));
-    QTest::keyClicks(w.textBox(1, 2), "x");
+    QTest::mouseClick(w.controls().textBox(1, 2), Qt::LeftButton);
+    QTRY_COMPARE(w.controls().textBox(1, 2)->selectedText(), QString("100"));
+    QTest::keyClicks(w.controls().textBox(1, 2), "x");
     QCOMPARE(title, QString("Oops..."));
     QCOMPARE(text, QString("Invalid Entry"));
     QCOMPARE(buttons, 1);
     QVERIFY(noIcon);
-    QCOMPARE(w.textBox(1, 2)->text(), QString("0"));
-    QCOMPARE(w.scrollBar(1, 2)->value(), 0);
+    QCOMPARE(w.controls().textBox(1, 2)->text(), QString("0"));
+    QCOMPARE(w.controls().scrollBar(1, 2)->value(), 0);
     QVERIFY(w.isVisible());
     QCOMPARE(QApplication::activeWindow(), &w);
     QCOMPARE(w.selectedBox(), 0);
-    QCOMPARE(QApplication::focusWidget(), w.textBox(0, 0));
+    QCOMPARE(QApplication::focusWidget(), w.controls().textBox(0, 0));
 }
 
 void tst_ChannelEditors::enterCyclesThroughTheBoxes()
@@ -272,15 +273,16 @@ void tst_ChannelEditors::enterCyclesThroughTheBoxes()
     AppFixture f;
     QVERIFY(f.start());
     FrmBlend &w = *f.window;
-    const QList<QLineEdit *> cycle {w.textBox(0, 1), w.textBox(0, 2), w.textBox(1, 0),
-                                    w.textBox(1, 1), w.textBox(1, 2), w.textBox(0, 0)};
+    const QList<QLineEdit *> cycle {w.controls().textBox(0, 1), w.controls().textBox(0, 2),
+                                    w.controls().textBox(1, 0), w.controls().textBox(1, 1),
+                                    w.controls().textBox(1, 2), w.controls().textBox(0, 0)};
     for (QLineEdit *next : cycle) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), next);
         QCOMPARE(next->selectedText(), next->text());
     }
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
-    QCOMPARE(QApplication::focusWidget(), w.textBox(0, 1));
+    QCOMPARE(QApplication::focusWidget(), w.controls().textBox(0, 1));
     QCOMPARE(f.texts(), QStringList({"130", "75", "0", "255", "255", "100"}));
 }
 
@@ -289,21 +291,22 @@ void tst_ChannelEditors::typingIntoOtherBoxSelectsIt()
     AppFixture f;
     QVERIFY(f.start());
     FrmBlend &w = *f.window;
-    QTest::mouseClick(w.textBox(1, 2), Qt::LeftButton);
-    QTRY_COMPARE(w.textBox(1, 2)->selectedText(), QString("100"));
+    QTest::mouseClick(w.controls().textBox(1, 2), Qt::LeftButton);
+    QTRY_COMPARE(w.controls().textBox(1, 2)->selectedText(), QString("100"));
     QList<QWidget *> focusTrail;
     QObject trailContext; // goes before the list does
     QObject::connect(qApp, &QApplication::focusChanged, &trailContext,
                      [&](QWidget *, QWidget *now) { focusTrail << now; });
-    QTest::keyClick(w.textBox(1, 2), Qt::Key_4);
+    QTest::keyClick(w.controls().textBox(1, 2), Qt::Key_4);
     // The focus passed through the bottom red box and came back, whole text selected.
-    QCOMPARE(focusTrail, QList<QWidget *>({w.textBox(1, 0), w.textBox(1, 2)}));
+    QCOMPARE(focusTrail,
+             QList<QWidget *>({w.controls().textBox(1, 0), w.controls().textBox(1, 2)}));
     QCOMPARE(w.selectedBox(), 1);
     QCOMPARE(w.lastScrollBox(), 1);
-    QCOMPARE(w.textBox(1, 2)->selectedText(), QString("4"));
+    QCOMPARE(w.controls().textBox(1, 2)->selectedText(), QString("4"));
     // So the next keystroke replaces it.
-    QTest::keyClick(w.textBox(1, 2), Qt::Key_9);
-    QCOMPARE(w.textBox(1, 2)->text(), QString("9"));
+    QTest::keyClick(w.controls().textBox(1, 2), Qt::Key_9);
+    QCOMPARE(w.controls().textBox(1, 2)->text(), QString("9"));
     verifyInStep(f);
 }
 
@@ -316,39 +319,39 @@ void tst_ChannelEditors::selectionRules()
         return QString("%1 %2 %3 %4")
             .arg(w.selectedBox())
             .arg(w.lastScrollBox())
-            .arg(w.mixSwatch(0)->borderColor() == Qt::white ? "top" : "bottom")
+            .arg(w.controls().mixSwatch(0)->borderColor() == Qt::white ? "top" : "bottom")
             .arg(QApplication::focusWidget()->objectName());
     };
     QCOMPARE(state(), QString("0 0 top Rnum(0)"));
-    QTest::mouseClick(w.bottomButton(), Qt::LeftButton);
+    QTest::mouseClick(w.controls().bottomButton, Qt::LeftButton);
     QCOMPARE(state(), QString("1 0 bottom Rnum(1)"));
     // A scroll bar of the top box while LastScrollBox is 0: repainted, selection stays.
     const int painted = f.paintCount();
-    clickArrow(w.scrollBar(0, 1), true);
-    QCOMPARE(w.scrollBar(0, 1)->value(), 85);
+    clickArrow(w.controls().scrollBar(0, 1), true);
+    QCOMPARE(w.controls().scrollBar(0, 1)->value(), 85);
     QCOMPARE(f.paintCount(), painted + 1);
     QCOMPARE(state(), QString("1 0 bottom Gnum(0)"));
-    QCOMPARE(w.textBox(0, 1)->selectedText(), QString("85"));
-    QTest::mouseClick(w.topButton(), Qt::LeftButton);
+    QCOMPARE(w.controls().textBox(0, 1)->selectedText(), QString("85"));
+    QTest::mouseClick(w.controls().topButton, Qt::LeftButton);
     QCOMPARE(state(), QString("0 0 top Rnum(0)"));
     // A scroll bar of the other box switches the selection.
-    clickArrow(w.scrollBar(1, 2), false);
-    QCOMPARE(w.scrollBar(1, 2)->value(), 90);
+    clickArrow(w.controls().scrollBar(1, 2), false);
+    QCOMPARE(w.controls().scrollBar(1, 2)->value(), 90);
     QCOMPARE(state(), QString("1 1 bottom Bnum(1)"));
     // Bot when already selected: only the focus moves.
-    QTest::mouseClick(w.bottomButton(), Qt::LeftButton);
+    QTest::mouseClick(w.controls().bottomButton, Qt::LeftButton);
     QCOMPARE(state(), QString("1 1 bottom Rnum(1)"));
     // Re-activation returns to the top box, LastScrollBox stays.
     w.hideAndShow();
     QCOMPARE(state(), QString("0 1 top Rnum(0)"));
     // Now a scroll bar of the bottom box leaves the top box selected.
-    clickArrow(w.scrollBar(1, 0), false);
-    QCOMPARE(w.scrollBar(1, 0)->value(), 245);
+    clickArrow(w.controls().scrollBar(1, 0), false);
+    QCOMPARE(w.controls().scrollBar(1, 0)->value(), 245);
     QCOMPARE(state(), QString("0 1 top Rnum(1)"));
     // A page step in the track is 25.
-    QTest::mouseClick(w.scrollBar(1, 0), Qt::LeftButton, {},
-                      QPoint(w.scrollBar(1, 0)->width() / 5, 5));
-    QCOMPARE(w.scrollBar(1, 0)->value(), 220);
+    QTest::mouseClick(w.controls().scrollBar(1, 0), Qt::LeftButton, {},
+                      QPoint(w.controls().scrollBar(1, 0)->width() / 5, 5));
+    QCOMPARE(w.controls().scrollBar(1, 0)->value(), 220);
     verifyInStep(f);
 }
 
@@ -357,7 +360,7 @@ void tst_ChannelEditors::scrollBarDragChangesOnRelease()
     AppFixture f;
     QVERIFY(f.start());
     FrmBlend &w = *f.window;
-    QScrollBar *bar = w.scrollBar(1, 0);
+    QScrollBar *bar = w.controls().scrollBar(1, 0);
     const int painted = f.paintCount();
     QSignalSpy changes(bar, &QScrollBar::valueChanged);
     bar->setSliderDown(true);
@@ -390,7 +393,7 @@ void tst_ChannelEditors::wells()
     QVERIFY(f.start());
     FrmBlend &w = *f.window;
     if (box == 1)
-        QTest::mouseClick(w.bottomButton(), Qt::LeftButton);
+        QTest::mouseClick(w.controls().bottomButton, Qt::LeftButton);
     const auto before = f.values();
     const int painted = f.paintCount();
     clickWell(w, well);
@@ -407,8 +410,9 @@ void tst_ChannelEditors::wells()
     for (int c = 0; c < 3; ++c)
         if (before[box * 3 + c] != applied[c])
             last = c;
-    QCOMPARE(QApplication::focusWidget(), last < 0 ? w.textBox(box, 0) : w.textBox(box, last));
-    QCOMPARE(w.mixSwatch(box)->fillColor(), QColor(applied[0], applied[1], applied[2]));
+    QCOMPARE(QApplication::focusWidget(),
+             last < 0 ? w.controls().textBox(box, 0) : w.controls().textBox(box, last));
+    QCOMPARE(w.controls().mixSwatch(box)->fillColor(), QColor(applied[0], applied[1], applied[2]));
     verifyInStep(f);
 }
 
@@ -418,17 +422,17 @@ void tst_ChannelEditors::wellWithColourAlreadyThere()
     QVERIFY(f.start());
     FrmBlend &w = *f.window;
     // Well 33 applies 130, 75, 0: the top colour at start.
-    w.textBox(1, 2)->setFocus();
+    w.controls().textBox(1, 2)->setFocus();
     QList<QWidget *> focusTrail;
     QObject trailContext; // goes before the list does
     QObject::connect(qApp, &QApplication::focusChanged, &trailContext,
                      [&](QWidget *, QWidget *now) { focusTrail << now; });
     const int painted = f.paintCount();
-    QSignalSpy moved(w.scrollBar(0, 0), &QScrollBar::valueChanged);
+    QSignalSpy moved(w.controls().scrollBar(0, 0), &QScrollBar::valueChanged);
     clickWell(w, 33);
     QCOMPARE(moved.count(), 0);
     QVERIFY(focusTrail.isEmpty());
-    QCOMPARE(QApplication::focusWidget(), w.textBox(1, 2));
+    QCOMPARE(QApplication::focusWidget(), w.controls().textBox(1, 2));
     QCOMPARE(f.paintCount(), painted + 1);
 }
 
@@ -438,10 +442,10 @@ void tst_ChannelEditors::wellChangingOnlyBlue()
     QVERIFY(f.start());
     FrmBlend &w = *f.window;
     // 255, 255, 100 at the bottom; well 2 applies 255, 255, 200.
-    QTest::mouseClick(w.bottomButton(), Qt::LeftButton);
+    QTest::mouseClick(w.controls().bottomButton, Qt::LeftButton);
     clickWell(w, 2);
-    QCOMPARE(QApplication::focusWidget(), w.textBox(1, 2));
-    QCOMPARE(w.textBox(1, 2)->text(), QString("200"));
+    QCOMPARE(QApplication::focusWidget(), w.controls().textBox(1, 2));
+    QCOMPARE(w.controls().textBox(1, 2)->text(), QString("200"));
 }
 
 QTEST_MAIN(tst_ChannelEditors)

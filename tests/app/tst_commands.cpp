@@ -77,7 +77,7 @@ void tst_Commands::favorite()
     // Start from something else, so that every channel can move.
     f.setValues({1, 2, 3, 4, 5, 6});
     const int painted = f.paintCount();
-    w.favoriteAction(index)->trigger();
+    w.controls().favoriteActions[index]->trigger();
     const ExpectedFavorite &fav = ExpectedFavorites[std::size_t(index)];
     QCOMPARE(f.values(), fav.channels);
     QStringList texts;
@@ -86,10 +86,10 @@ void tst_Commands::favorite()
     QCOMPARE(f.texts(), texts);
     QCOMPARE(w.orientation(), fav.orientation);
     QCOMPARE(w.effect(), fav.effect);
-    QCOMPARE(w.horizontalOption()->isChecked(), fav.orientation == 1);
-    QCOMPARE(w.verticalOption()->isChecked(), fav.orientation == -1);
-    QCOMPARE(w.mirroredOption()->isChecked(), fav.effect == 1);
-    QCOMPARE(w.linearOption()->isChecked(), fav.effect == -1);
+    QCOMPARE(w.controls().horizontalOption()->isChecked(), fav.orientation == 1);
+    QCOMPARE(w.controls().verticalOption()->isChecked(), fav.orientation == -1);
+    QCOMPARE(w.controls().mirroredOption()->isChecked(), fav.effect == 1);
+    QCOMPARE(w.controls().linearOption()->isChecked(), fav.effect == -1);
     QCOMPARE(f.paintCount(), painted + 1);
     QVERIFY(!w.presetHold());
     QVERIFY(f.messages.empty());
@@ -101,18 +101,18 @@ void tst_Commands::favoriteAlreadyShownMovesNothing()
     AppFixture f;
     QVERIFY(f.start());
     FrmBlend &w = *f.window;
-    QTest::mouseClick(w.bottomButton(), Qt::LeftButton);
-    w.textBox(1, 1)->setFocus();
+    QTest::mouseClick(w.controls().bottomButton, Qt::LeftButton);
+    w.controls().textBox(1, 1)->setFocus();
     QList<QSignalSpy *> spies;
     for (int i = 0; i < 6; ++i)
-        spies << new QSignalSpy(w.scrollBar(i / 3, i % 3), &QScrollBar::valueChanged);
+        spies << new QSignalSpy(w.controls().scrollBar(i / 3, i % 3), &QScrollBar::valueChanged);
     const int painted = f.paintCount();
-    w.favoriteAction(0)->trigger(); // Gold Bar is the start blend
+    w.controls().favoriteActions[0]->trigger(); // Gold Bar is the start blend
     for (QSignalSpy *spy : spies)
         QCOMPARE(spy->count(), 0);
     qDeleteAll(spies);
     QCOMPARE(w.selectedBox(), 1);
-    QCOMPARE(QApplication::focusWidget(), w.textBox(1, 1));
+    QCOMPARE(QApplication::focusWidget(), w.controls().textBox(1, 1));
     QCOMPARE(f.paintCount(), painted + 1);
 }
 
@@ -121,14 +121,14 @@ void tst_Commands::roseCylinderThenAnother()
     AppFixture f;
     QVERIFY(f.start());
     FrmBlend &w = *f.window;
-    w.favoriteAction(2)->trigger();
-    QVERIFY(w.horizontalOption()->isChecked());
-    QVERIFY(!w.verticalOption()->isChecked());
+    w.controls().favoriteActions[2]->trigger();
+    QVERIFY(w.controls().horizontalOption()->isChecked());
+    QVERIFY(!w.controls().verticalOption()->isChecked());
     QCOMPARE(w.orientation(), short(1));
-    w.favoriteAction(3)->trigger();
-    QVERIFY(w.verticalOption()->isChecked());
-    QVERIFY(!w.horizontalOption()->isChecked());
-    QVERIFY(w.linearOption()->isChecked());
+    w.controls().favoriteActions[3]->trigger();
+    QVERIFY(w.controls().verticalOption()->isChecked());
+    QVERIFY(!w.controls().horizontalOption()->isChecked());
+    QVERIFY(w.controls().linearOption()->isChecked());
     QCOMPARE(w.orientation(), short(-1));
     QCOMPARE(w.effect(), short(-1));
 }
@@ -139,13 +139,13 @@ void tst_Commands::reverseTwiceRestores()
     QVERIFY(f.start());
     FrmBlend &w = *f.window;
     int painted = f.paintCount();
-    QTest::mouseClick(w.reverseButton(), Qt::LeftButton);
+    QTest::mouseClick(w.controls().reverseButton, Qt::LeftButton);
     QCOMPARE(f.values(), (std::array<int, 6> {255, 255, 100, 130, 75, 0}));
     QCOMPARE(f.paintCount(), painted + 1);
     QCOMPARE(f.texts(), QStringList({"255", "255", "100", "130", "75", "0"}));
     QVERIFY2(f.previewMismatches() == 0, qPrintable(f.lastMismatch));
     painted = f.paintCount();
-    QTest::mouseClick(w.reverseButton(), Qt::LeftButton);
+    QTest::mouseClick(w.controls().reverseButton, Qt::LeftButton);
     QCOMPARE(f.values(), (std::array<int, 6> {130, 75, 0, 255, 255, 100}));
     QCOMPARE(f.paintCount(), painted + 1);
 }
@@ -156,7 +156,7 @@ void tst_Commands::reverseEqualColours()
     QVERIFY(f.start());
     FrmBlend &w = *f.window;
     f.setValues({9, 8, 7, 9, 8, 7});
-    QTest::mouseClick(w.topButton(), Qt::LeftButton);
+    QTest::mouseClick(w.controls().topButton, Qt::LeftButton);
     const int selected = w.selectedBox();
     QList<QWidget *> focusTrail;
     QObject trailContext; // goes before the list does
@@ -176,15 +176,15 @@ void tst_Commands::reverseKeepsSettings()
     AppFixture f;
     QVERIFY(f.start());
     FrmBlend &w = *f.window;
-    QTest::mouseClick(w.horizontalOption(), Qt::LeftButton);
-    QTest::mouseClick(w.linearOption(), Qt::LeftButton);
-    QTest::mouseClick(w.reverseButton(), Qt::LeftButton);
-    QVERIFY(w.horizontalOption()->isChecked());
-    QVERIFY(w.linearOption()->isChecked());
+    QTest::mouseClick(w.controls().horizontalOption(), Qt::LeftButton);
+    QTest::mouseClick(w.controls().linearOption(), Qt::LeftButton);
+    QTest::mouseClick(w.controls().reverseButton, Qt::LeftButton);
+    QVERIFY(w.controls().horizontalOption()->isChecked());
+    QVERIFY(w.controls().linearOption()->isChecked());
     QCOMPARE(w.orientation(), short(1));
     QCOMPARE(w.effect(), short(-1));
     QVERIFY(!w.presetHold());
-    QCOMPARE(w.blendHold(), short(0));
+    QVERIFY(!w.blendHold());
 }
 
 void tst_Commands::randomizeDrawsSixInOrder_data()
@@ -215,7 +215,7 @@ void tst_Commands::randomizeDrawsSixInOrder()
     w.setRandomSource(std::make_unique<ScriptedRandom>(
         std::vector<double>(draws.begin(), draws.end()), &taken, &reseeds));
     const int painted = f.paintCount();
-    QTest::mouseClick(w.randomButton(), Qt::LeftButton);
+    QTest::mouseClick(w.controls().randomButton, Qt::LeftButton);
     QCOMPARE(taken, 6);
     QCOMPARE(reseeds, 1);
     std::array<int, 6> expected {};
@@ -228,9 +228,9 @@ void tst_Commands::randomizeDrawsSixInOrder()
     QCOMPARE(f.paintCount(), painted + 1);
     QVERIFY(f.messages.empty());
     QVERIFY(!w.presetHold());
-    QCOMPARE(w.blendHold(), short(0));
+    QVERIFY(!w.blendHold());
     QVERIFY2(f.previewMismatches() == 0, qPrintable(f.lastMismatch));
-    QTest::mouseClick(w.randomButton(), Qt::LeftButton);
+    QTest::mouseClick(w.controls().randomButton, Qt::LeftButton);
     QCOMPARE(taken, 12);
     QCOMPARE(reseeds, 2);
 }
@@ -291,23 +291,23 @@ void tst_Commands::codeLine()
     QVERIFY(f.start());
     FrmBlend &w = *f.window;
     if (favorite >= 0)
-        w.favoriteAction(favorite)->trigger();
+        w.controls().favoriteActions[favorite]->trigger();
     if (favorite == -2) {
-        w.scrollBar(0, 0)->setValue(7);
-        w.textBox(0, 0)->setFocus();
-        w.textBox(0, 0)->selectAll();
+        w.controls().scrollBar(0, 0)->setValue(7);
+        w.controls().textBox(0, 0)->setFocus();
+        w.controls().textBox(0, 0)->selectAll();
         QGuiApplication::clipboard()->setText(paste);
-        QTest::keyClick(w.textBox(0, 0), Qt::Key_V, Qt::ControlModifier);
-        QCOMPARE(w.textBox(0, 0)->text(), paste);
-        QCOMPARE(w.scrollBar(0, 0)->value(), 7);
+        QTest::keyClick(w.controls().textBox(0, 0), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(w.controls().textBox(0, 0)->text(), paste);
+        QCOMPARE(w.controls().scrollBar(0, 0)->value(), 7);
     }
     const auto valuesBefore = f.values();
     const int painted = f.paintCount();
     QWidget *focus = QApplication::focusWidget();
-    w.copyAction()->trigger();
+    w.controls().copyAction->trigger();
     QCOMPARE(QGuiApplication::clipboard()->text(), line);
     QCOMPARE(w.copiedCaption(), "Last Code Copied:  " + line);
-    QCOMPARE(w.copiedLabel()->text(), "Last Code Copied:  " + line.chopped(1));
+    QCOMPARE(w.controls().copiedLabel->text(), "Last Code Copied:  " + line.chopped(1));
     // Copying changes nothing else.
     QCOMPARE(f.values(), valuesBefore);
     QCOMPARE(f.paintCount(), painted);
@@ -326,8 +326,8 @@ void tst_Commands::twoCopiesLeaveOneLine()
     QVERIFY(f.start());
     FrmBlend &w = *f.window;
     QGuiApplication::clipboard()->setText("something else");
-    w.copyAction()->trigger();
-    w.copyAction()->trigger();
+    w.controls().copyAction->trigger();
+    w.controls().copyAction->trigger();
     const QString text = QGuiApplication::clipboard()->text();
     QCOMPARE(text, QString("Tintwave FormName, 130, 75, 0, 255, 255, 100,-1, 1\r"));
     QCOMPARE(text.count('\r'), 1);
@@ -340,25 +340,25 @@ void tst_Commands::clipboardRefusingTheLine()
     AppFixture f;
     QVERIFY(f.start());
     FrmBlend &w = *f.window;
-    w.copyAction()->trigger();
+    w.controls().copyAction->trigger();
     const QString caption = w.copiedCaption();
-    const QString shown = w.copiedLabel()->text();
+    const QString shown = w.controls().copiedLabel->text();
     QStringList offered;
     w.setClipboardWriter([&](const QString &line) {
         offered << line;
         return false; // another program holds the clipboard
     });
-    w.favoriteAction(2)->trigger();
-    w.copyAction()->trigger();
+    w.controls().favoriteActions[2]->trigger();
+    w.controls().copyAction->trigger();
     QCOMPARE(offered, QStringList({"Tintwave FormName, 62, 0, 123, 245, 15, 122, 1, 1\r"}));
     QCOMPARE(int(f.messages.size()), 1);
     QCOMPARE(f.messages[0].title, QString("Copy to Clipboard"));
     QVERIFY(f.messages[0].text.contains("could not be put on the clipboard"));
     // The label still shows the last line that did reach the clipboard.
     QCOMPARE(w.copiedCaption(), caption);
-    QCOMPARE(w.copiedLabel()->text(), shown);
+    QCOMPARE(w.controls().copiedLabel->text(), shown);
     w.setClipboardWriter(nullptr);
-    w.copyAction()->trigger();
+    w.controls().copyAction->trigger();
     QCOMPARE(QGuiApplication::clipboard()->text(), offered[0]);
 }
 

@@ -7,8 +7,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyleFactory>
 #include <QTimer>
 #include <QWheelEvent>
 #include <QWindow>
@@ -39,6 +41,25 @@ int tallestDarkRun(const QImage &image)
     return best;
 }
 
+// A style that always shows the text cursor with a selection, as some desktops' styles do.
+class CursorWithSelectionStyle : public QProxyStyle
+{
+public:
+    using QProxyStyle::QProxyStyle;
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *returnData) const override
+    {
+        if (hint == SH_BlinkCursorWhenTextSelected)
+            return 1;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+int cursorHint(QWidget *box)
+{
+    return box->style()->styleHint(QStyle::SH_BlinkCursorWhenTextSelected, nullptr, box);
+}
+
 // A box's face as it is drawn, its frame left out.
 QImage face(QLineEdit *box)
 {
@@ -52,6 +73,8 @@ class tst_FocusAndKeys : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void onlyTheFocusedBoxDrawsACursor();
+    void cursorStaysHiddenUnderAnyStyle_data();
+    void cursorStaysHiddenUnderAnyStyle();
     void commandKeysDoNotType_data();
     void commandKeysDoNotType();
     void altGrAsCtrlAlt_data();
@@ -81,24 +104,71 @@ void tst_FocusAndKeys::onlyTheFocusedBoxDrawsACursor()
     QVERIFY(f.start());
     FrmBlend &w = *f.window;
     const int digitHeight
-        = QFontMetrics(w.textBox(0, 0)->font()).tightBoundingRect("0123456789").height();
-    QVERIFY(QFontMetrics(w.textBox(0, 0)->font()).height() > digitHeight + 2);
+        = QFontMetrics(w.controls().textBox(0, 0)->font()).tightBoundingRect("0123456789").height();
+    QVERIFY(QFontMetrics(w.controls().textBox(0, 0)->font()).height() > digitHeight + 2);
     // Tab through the six boxes to Top and Bot.
     for (int i = 0; i < 7; ++i)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), w.bottomButton());
+    QCOMPARE(QApplication::focusWidget(), w.controls().bottomButton);
     for (int i = 0; i < 6; ++i) {
-        QLineEdit *box = w.textBox(i / 3, i % 3);
+        QLineEdit *box = w.controls().textBox(i / 3, i % 3);
         QVERIFY2(tallestDarkRun(face(box)) <= digitHeight, qPrintable(box->objectName()));
     }
     // A well moves the focus through Rnum(0) to Gnum(0): 255, 0, 0 changes red and green.
     clickWell(w, 16);
-    QCOMPARE(QApplication::focusWidget(), w.textBox(0, 1));
+    QCOMPARE(QApplication::focusWidget(), w.controls().textBox(0, 1));
     for (int i = 0; i < 6; ++i) {
-        QLineEdit *box = w.textBox(i / 3, i % 3);
-        if (box != w.textBox(0, 1))
+        QLineEdit *box = w.controls().textBox(i / 3, i % 3);
+        if (box != w.controls().textBox(0, 1))
             QVERIFY2(tallestDarkRun(face(box)) <= digitHeight, qPrintable(box->objectName()));
     }
+}
+
+void tst_FocusAndKeys::cursorStaysHiddenUnderAnyStyle_data()
+{
+    QTest::addColumn<bool>("beforeTheWindow"); // the style is set before the boxes are built
+    QTest::addColumn<QString>("styleSheet");
+    QTest::newRow("style object set after the window") << false << "";
+    QTest::newRow("style object set before the window") << true << "";
+    QTest::newRow("style sheet over a style object") << false << "QLineEdit { color: black; }";
+}
+
+// The boxes keep the cursor of a box without the focus hidden under a style that shows it with
+// every selection, whether that style is set as an object before or after the window is built,
+// and under a style sheet.
+void tst_FocusAndKeys::cursorStaysHiddenUnderAnyStyle()
+{
+    QFETCH(bool, beforeTheWindow);
+    QFETCH(QString, styleSheet);
+    const QString standard = QApplication::style()->name();
+    const auto setShowingStyle = [] {
+        QApplication::setStyle(new CursorWithSelectionStyle(QStyleFactory::create("Fusion")));
+    };
+    if (beforeTheWindow)
+        setShowingStyle();
+    {
+        AppFixture f;
+        QVERIFY(f.start());
+        FrmBlend &w = *f.window;
+        if (!beforeTheWindow)
+            setShowingStyle();
+        qApp->setStyleSheet(styleSheet);
+        QLineEdit *focused = w.controls().textBox(0, 0);
+        QLineEdit *other = w.controls().textBox(1, 1);
+        QCOMPARE(QApplication::focusWidget(), focused);
+        QCOMPARE(cursorHint(focused), 1);
+        QCOMPARE(cursorHint(other), 0);
+        // Other widgets keep what the style says.
+        QCOMPARE(cursorHint(w.controls().topButton), 1);
+        const int digitHeight
+            = QFontMetrics(other->font()).tightBoundingRect("0123456789").height();
+        for (int i = 1; i < 6; ++i) {
+            QLineEdit *box = w.controls().textBox(i / 3, i % 3);
+            QVERIFY2(tallestDarkRun(face(box)) <= digitHeight, qPrintable(box->objectName()));
+        }
+    }
+    qApp->setStyleSheet(QString());
+    QApplication::setStyle(QStyleFactory::create(standard));
 }
 
 void tst_FocusAndKeys::commandKeysDoNotType_data()
@@ -141,15 +211,15 @@ void tst_FocusAndKeys::commandKeysDoNotType()
     AppFixture f;
     QVERIFY(f.start());
     FrmBlend &w = *f.window;
-    QTest::mouseClick(w.textBox(0, 1), Qt::LeftButton);
-    QTRY_COMPARE(w.textBox(0, 1)->selectedText(), QString("75"));
-    QTest::sendKeyEvent(QTest::Click, w.textBox(0, 1), Qt::Key(key), text,
+    QTest::mouseClick(w.controls().textBox(0, 1), Qt::LeftButton);
+    QTRY_COMPARE(w.controls().textBox(0, 1)->selectedText(), QString("75"));
+    QTest::sendKeyEvent(QTest::Click, w.controls().textBox(0, 1), Qt::Key(key), text,
                         Qt::KeyboardModifiers(modifiers));
     QCOMPARE(int(f.messages.size()), message ? 1 : 0);
-    QCOMPARE(w.textBox(0, 1)->text(), after);
-    QCOMPARE(w.scrollBar(0, 1)->value(), after.toInt());
+    QCOMPARE(w.controls().textBox(0, 1)->text(), after);
+    QCOMPARE(w.controls().scrollBar(0, 1)->value(), after.toInt());
     if (!message) {
-        QCOMPARE(QApplication::focusWidget(), w.textBox(0, 1));
+        QCOMPARE(QApplication::focusWidget(), w.controls().textBox(0, 1));
         QCOMPARE(w.selectedBox(), 0);
     }
 }
@@ -187,17 +257,17 @@ void tst_FocusAndKeys::altGrAsCtrlAlt()
     AppFixture f;
     QVERIFY(f.start());
     FrmBlend &w = *f.window;
-    QTest::mouseClick(w.textBox(0, 1), Qt::LeftButton);
-    QTRY_COMPARE(w.textBox(0, 1)->selectedText(), QString("75"));
+    QTest::mouseClick(w.controls().textBox(0, 1), Qt::LeftButton);
+    QTRY_COMPARE(w.controls().textBox(0, 1)->selectedText(), QString("75"));
     const Qt::KeyboardModifiers held = Qt::ControlModifier | Qt::AltModifier;
     for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
         QKeyEvent event(type, key, held, 0, quint32(virtualKey), 0, text);
-        QApplication::sendEvent(w.textBox(0, 1), &event);
+        QApplication::sendEvent(w.controls().textBox(0, 1), &event);
     }
     // What types here is no number: the entry is refused and the channel becomes 0.
     QCOMPARE(int(f.messages.size()), types ? 1 : 0);
-    QCOMPARE(w.textBox(0, 1)->text(), QString(types ? "0" : "75"));
-    QCOMPARE(w.scrollBar(0, 1)->value(), types ? 0 : 75);
+    QCOMPARE(w.controls().textBox(0, 1)->text(), QString(types ? "0" : "75"));
+    QCOMPARE(w.controls().scrollBar(0, 1)->value(), types ? 0 : 75);
 }
 
 // The editing shortcuts of a line edit keep working in a channel box.
@@ -206,7 +276,7 @@ void tst_FocusAndKeys::editingShortcutsWork()
     AppFixture f;
     QVERIFY(f.start());
     FrmBlend &w = *f.window;
-    QLineEdit *box = w.textBox(1, 0);
+    QLineEdit *box = w.controls().textBox(1, 0);
     box->setFocus(Qt::TabFocusReason);
     QCOMPARE(box->selectedText(), QString("255"));
     // Select all, copy, type over it, paste it back.
@@ -216,32 +286,32 @@ void tst_FocusAndKeys::editingShortcutsWork()
     QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QGuiApplication::clipboard()->text(), QString("255"));
     QTest::keyClicks(box, "9");
-    QCOMPARE(w.scrollBar(1, 0)->value(), 9);
+    QCOMPARE(w.controls().scrollBar(1, 0)->value(), 9);
     QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(box->text(), QString("255"));
-    QCOMPARE(w.scrollBar(1, 0)->value(), 255);
+    QCOMPARE(w.controls().scrollBar(1, 0)->value(), 255);
     // Cut empties the box, which then holds 0, selected.
     QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(box, Qt::Key_X, Qt::ControlModifier);
     QCOMPARE(QGuiApplication::clipboard()->text(), QString("255"));
     QCOMPARE(box->text(), QString("0"));
     QCOMPARE(box->selectedText(), QString("0"));
-    QCOMPARE(w.scrollBar(1, 0)->value(), 0);
+    QCOMPARE(w.controls().scrollBar(1, 0)->value(), 0);
     // Undo takes back what was typed, redo brings it again.
     QTest::keyClicks(box, "12");
-    QCOMPARE(w.scrollBar(1, 0)->value(), 12);
+    QCOMPARE(w.controls().scrollBar(1, 0)->value(), 12);
     QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(box->text(), QString("0"));
-    QCOMPARE(w.scrollBar(1, 0)->value(), 0);
+    QCOMPARE(w.controls().scrollBar(1, 0)->value(), 0);
     QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(box->text(), QString("12"));
-    QCOMPARE(w.scrollBar(1, 0)->value(), 12);
+    QCOMPARE(w.controls().scrollBar(1, 0)->value(), 12);
     // Ctrl+Backspace deletes the word before the caret: the box is empty and holds 0.
     QTest::keyClick(box, Qt::Key_End);
     QTest::keyClick(box, Qt::Key_Backspace, Qt::ControlModifier);
     QCOMPARE(box->text(), QString("0"));
-    QCOMPARE(w.scrollBar(1, 0)->value(), 0);
+    QCOMPARE(w.controls().scrollBar(1, 0)->value(), 0);
     QVERIFY(f.messages.empty());
 }
 
@@ -269,20 +339,20 @@ void tst_FocusAndKeys::menuLeavesCaretAndSelection()
     QVERIFY(f.start());
     FrmBlend &w = *f.window;
     if (caret) {
-        QTest::keyClicks(w.textBox(0, 0), "7.");
-        QCOMPARE(w.textBox(0, 0)->text(), QString("7."));
-        QCOMPARE(w.scrollBar(0, 0)->value(), 7);
+        QTest::keyClicks(w.controls().textBox(0, 0), "7.");
+        QCOMPARE(w.controls().textBox(0, 0)->text(), QString("7."));
+        QCOMPARE(w.controls().scrollBar(0, 0)->value(), 7);
     } else {
-        QCOMPARE(w.textBox(0, 0)->selectedText(), QString("130"));
+        QCOMPARE(w.controls().textBox(0, 0)->selectedText(), QString("130"));
     }
     QMenuBar *bar = w.menuBar();
     if (route == "menu bar") {
         // What the menu bar does when its menus are used from the keyboard (Alt, a letter).
         bar->setFocus(Qt::MenuBarFocusReason);
         QCOMPARE(QApplication::focusWidget(), bar);
-        w.textBox(0, 0)->setFocus(Qt::MenuBarFocusReason);
+        w.controls().textBox(0, 0)->setFocus(Qt::MenuBarFocusReason);
     } else {
-        QAction *item = route == "copy" ? w.copyAction() : w.favoriteAction(0);
+        QAction *item = route == "copy" ? w.controls().copyAction : w.controls().favoriteActions[0];
         auto *menu = qobject_cast<QMenu *>(item->associatedObjects().value(0));
         QVERIFY(menu);
         QTest::mouseClick(bar, Qt::LeftButton, {},
@@ -290,7 +360,7 @@ void tst_FocusAndKeys::menuLeavesCaretAndSelection()
         QTRY_COMPARE(QApplication::activePopupWidget(), menu);
         if (route == "copy")
             QTest::mouseClick(menu, Qt::LeftButton, {},
-                              menu->actionGeometry(w.copyAction()).center());
+                              menu->actionGeometry(w.controls().copyAction).center());
         else
             QTest::mouseClick(bar, Qt::LeftButton, {},
                               bar->actionGeometry(menu->menuAction()).center());
@@ -300,18 +370,18 @@ void tst_FocusAndKeys::menuLeavesCaretAndSelection()
         if (!QApplication::activeWindow())
             QApplication::setActiveWindow(&w);
     }
-    QCOMPARE(QApplication::focusWidget(), w.textBox(0, 0));
+    QCOMPARE(QApplication::focusWidget(), w.controls().textBox(0, 0));
     if (caret) {
-        QVERIFY(!w.textBox(0, 0)->hasSelectedText());
-        QCOMPARE(w.textBox(0, 0)->cursorPosition(), 2);
-        QTest::keyClick(w.textBox(0, 0), Qt::Key_4);
-        QCOMPARE(w.textBox(0, 0)->text(), QString("7.4"));
-        QCOMPARE(w.scrollBar(0, 0)->value(), 7);
+        QVERIFY(!w.controls().textBox(0, 0)->hasSelectedText());
+        QCOMPARE(w.controls().textBox(0, 0)->cursorPosition(), 2);
+        QTest::keyClick(w.controls().textBox(0, 0), Qt::Key_4);
+        QCOMPARE(w.controls().textBox(0, 0)->text(), QString("7.4"));
+        QCOMPARE(w.controls().scrollBar(0, 0)->value(), 7);
     } else {
-        QCOMPARE(w.textBox(0, 0)->selectedText(), QString("130"));
-        QTest::keyClick(w.textBox(0, 0), Qt::Key_4);
-        QCOMPARE(w.textBox(0, 0)->text(), QString("4"));
-        QCOMPARE(w.scrollBar(0, 0)->value(), 4);
+        QCOMPARE(w.controls().textBox(0, 0)->selectedText(), QString("130"));
+        QTest::keyClick(w.controls().textBox(0, 0), Qt::Key_4);
+        QCOMPARE(w.controls().textBox(0, 0)->text(), QString("4"));
+        QCOMPARE(w.controls().scrollBar(0, 0)->value(), 4);
     }
     if (route == "copy")
         QVERIFY(w.copiedCaption().contains(caret ? "FormName, 7," : "FormName, 130,"));
@@ -324,23 +394,23 @@ void tst_FocusAndKeys::otherWindowLeavesCaretAndSelection()
     AppFixture f;
     QVERIFY(f.start());
     FrmBlend &w = *f.window;
-    QTest::mouseClick(w.bottomButton(), Qt::LeftButton);
+    QTest::mouseClick(w.controls().bottomButton, Qt::LeftButton);
     QCOMPARE(w.selectedBox(), 1);
-    QTest::mouseClick(w.textBox(1, 1), Qt::LeftButton);
-    QTRY_COMPARE(w.textBox(1, 1)->selectedText(), QString("255"));
-    QTest::keyClick(w.textBox(1, 1), Qt::Key_Left);
-    QCOMPARE(w.textBox(1, 1)->cursorPosition(), 2);
+    QTest::mouseClick(w.controls().textBox(1, 1), Qt::LeftButton);
+    QTRY_COMPARE(w.controls().textBox(1, 1)->selectedText(), QString("255"));
+    QTest::keyClick(w.controls().textBox(1, 1), Qt::Key_Left);
+    QCOMPARE(w.controls().textBox(1, 1)->cursorPosition(), 2);
     QWidget other;
     other.resize(200, 100);
     other.show();
     QApplication::setActiveWindow(&other);
     QCOMPARE(QApplication::activeWindow(), &other);
-    QVERIFY(!w.textBox(1, 1)->hasSelectedText());
+    QVERIFY(!w.controls().textBox(1, 1)->hasSelectedText());
     QApplication::setActiveWindow(&w);
     QCOMPARE(QApplication::activeWindow(), &w);
-    QCOMPARE(QApplication::focusWidget(), w.textBox(1, 1));
-    QVERIFY(!w.textBox(1, 1)->hasSelectedText());
-    QCOMPARE(w.textBox(1, 1)->cursorPosition(), 2);
+    QCOMPARE(QApplication::focusWidget(), w.controls().textBox(1, 1));
+    QVERIFY(!w.controls().textBox(1, 1)->hasSelectedText());
+    QCOMPARE(w.controls().textBox(1, 1)->cursorPosition(), 2);
     // Coming back is no activation by the program: the selection stays on the box it was on.
     QCOMPARE(w.selectedBox(), 1);
 }
@@ -367,9 +437,9 @@ void tst_FocusAndKeys::favoriteAlreadyShownLeavesCaretAndSelection()
     QVERIFY(f.start());
     FrmBlend &w = *f.window;
     if (favorite != 0)
-        w.favoriteAction(favorite)->trigger();
-    QLineEdit *edit = w.textBox(box / 3, box % 3);
-    QScrollBar *bar = w.scrollBar(box / 3, box % 3);
+        w.controls().favoriteActions[favorite]->trigger();
+    QLineEdit *edit = w.controls().textBox(box / 3, box % 3);
+    QScrollBar *bar = w.controls().scrollBar(box / 3, box % 3);
     edit->setFocus(Qt::TabFocusReason);
     const QString shown = edit->text();
     QCOMPARE(edit->selectedText(), shown);
@@ -379,7 +449,7 @@ void tst_FocusAndKeys::favoriteAlreadyShownLeavesCaretAndSelection()
     }
     const auto values = f.values();
     const int painted = f.paintCount();
-    w.favoriteAction(favorite)->trigger();
+    w.controls().favoriteActions[favorite]->trigger();
     QCOMPARE(f.values(), values);
     QCOMPARE(f.paintCount(), painted + 1);
     QCOMPARE(QApplication::focusWidget(), edit);
@@ -413,7 +483,7 @@ void tst_FocusAndKeys::accessLettersRunTheCommandAtOnce()
     AppFixture f;
     QVERIFY(f.start());
     FrmBlend &w = *f.window;
-    QTest::keyClick(w.textBox(0, 0), Qt::Key(key), Qt::AltModifier);
+    QTest::keyClick(w.controls().textBox(0, 0), Qt::Key(key), Qt::AltModifier);
     // No event loop in between: the command has run already.
     if (command == "sample") {
         QVERIFY(w.sampleWindow() && w.sampleWindow()->isVisible());
@@ -423,10 +493,10 @@ void tst_FocusAndKeys::accessLettersRunTheCommandAtOnce()
         QVERIFY(!w.isVisible());
     } else if (command == "bottom") {
         QCOMPARE(w.selectedBox(), 1);
-        QCOMPARE(QApplication::focusWidget(), w.textBox(1, 0));
+        QCOMPARE(QApplication::focusWidget(), w.controls().textBox(1, 0));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_7);
-        QCOMPARE(w.scrollBar(1, 0)->value(), 7);
-        QCOMPARE(w.scrollBar(0, 0)->value(), 130);
+        QCOMPARE(w.controls().scrollBar(1, 0)->value(), 7);
+        QCOMPARE(w.controls().scrollBar(0, 0)->value(), 130);
     } else {
         QCOMPARE(f.values(), (std::array<int, 6> {255, 255, 100, 130, 75, 0}));
     }
@@ -468,10 +538,10 @@ void tst_FocusAndKeys::hiddenMainWindowTakesNoInput()
                                          : static_cast<QWidget *>(w.sampleWindow());
     QVERIFY(other && other->isVisible());
     // Hide while the sample window is open, Sample while the mini window is.
-    QPushButton *button = secondary == "mini" ? w.sampleButton() : w.hideButton();
+    QPushButton *button = secondary == "mini" ? w.controls().sampleButton : w.controls().hideButton;
     const QPoint buttonCentre = button->mapTo(&w, button->rect().center());
     if (input == "key to the focused box") {
-        QTest::keyClicks(w.textBox(0, 0), "c9");
+        QTest::keyClicks(w.controls().textBox(0, 0), "c9");
     } else if (input == "key to the window") {
         QTest::keyClick(mainWindow, Qt::Key_C);
         QTest::keyClick(mainWindow, Qt::Key_9);
@@ -480,9 +550,10 @@ void tst_FocusAndKeys::hiddenMainWindowTakesNoInput()
     } else if (input == "click on a well") {
         clickWell(w, 16);
     } else {
-        QWheelEvent wheel(QPointF(5, 5), w.scrollBar(0, 0)->mapToGlobal(QPointF(5, 5)), QPoint(),
-                          QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(w.scrollBar(0, 0), &wheel);
+        QWheelEvent wheel(QPointF(5, 5), w.controls().scrollBar(0, 0)->mapToGlobal(QPointF(5, 5)),
+                          QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(w.controls().scrollBar(0, 0), &wheel);
     }
     QCoreApplication::processEvents();
     QVERIFY(f.messages.empty());
@@ -515,7 +586,8 @@ void tst_FocusAndKeys::activationSelectsTopRedWhereTheFocusIs()
         f.window->setMessageBoxFunction(nullptr);
     QVERIFY(f.start());
     FrmBlend &w = *f.window;
-    QLineEdit *box = focusInTopRed ? static_cast<QLineEdit *>(w.textBox(0, 0)) : w.textBox(1, 2);
+    QLineEdit *box = focusInTopRed ? static_cast<QLineEdit *>(w.controls().textBox(0, 0))
+                                   : w.controls().textBox(1, 2);
     QTest::mouseClick(box, Qt::LeftButton);
     if (!focusInTopRed) // the whole text is selected once the click is over
         QTRY_VERIFY(box->hasSelectedText());
@@ -529,21 +601,21 @@ void tst_FocusAndKeys::activationSelectsTopRedWhereTheFocusIs()
     });
     closer.start();
     if (route == "About" || route == "real message box") {
-        w.aboutAction()->trigger();
+        w.controls().aboutAction->trigger();
     } else if (route == "mini window") {
-        QTest::mouseClick(w.hideButton(), Qt::LeftButton);
+        QTest::mouseClick(w.controls().hideButton, Qt::LeftButton);
         QVERIFY(w.miniWindow() && w.miniWindow()->isVisible());
         QTest::mouseClick(w.miniWindow()->returnButton(), Qt::LeftButton);
     } else {
-        QTest::mouseClick(w.sampleButton(), Qt::LeftButton);
+        QTest::mouseClick(w.controls().sampleButton, Qt::LeftButton);
         QVERIFY(w.sampleWindow() && w.sampleWindow()->isVisible());
         w.sampleWindow()->closeAction()->trigger();
     }
     closer.stop();
     QVERIFY(w.isVisible());
     QCOMPARE(QApplication::activeWindow(), &w);
-    QCOMPARE(QApplication::focusWidget(), w.textBox(0, 0));
-    QCOMPARE(w.textBox(0, 0)->selectedText(), QString("130"));
+    QCOMPARE(QApplication::focusWidget(), w.controls().textBox(0, 0));
+    QCOMPARE(w.controls().textBox(0, 0)->selectedText(), QString("130"));
     QCOMPARE(w.selectedBox(), 0);
 }
 
@@ -579,14 +651,15 @@ void tst_FocusAndKeys::enterPressesTheFocusedButton()
     FrmBlend &w = *f.window;
     QPushButton *target = nullptr;
     for (QPushButton *b :
-         {w.bottomButton(), w.reverseButton(), w.randomButton(), w.hideButton(), w.sampleButton()})
+         {w.controls().bottomButton, w.controls().reverseButton, w.controls().randomButton,
+          w.controls().hideButton, w.controls().sampleButton})
         if (b->text().remove(QLatin1Char('&')) == button)
             target = b;
     QVERIFY(target);
     // Tab to the button, as a keyboard user gets there.
     while (QApplication::focusWidget() != target) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QVERIFY(QApplication::focusWidget() != w.textBox(0, 0));
+        QVERIFY(QApplication::focusWidget() != w.controls().textBox(0, 0));
     }
     const auto values = f.values();
     QSignalSpy clicks(target, &QPushButton::clicked);
@@ -598,7 +671,7 @@ void tst_FocusAndKeys::enterPressesTheFocusedButton()
         QCOMPARE(QApplication::focusWidget(), target);
     } else if (button == "Bot") {
         QCOMPARE(w.selectedBox(), 1);
-        QCOMPARE(QApplication::focusWidget(), w.textBox(1, 0));
+        QCOMPARE(QApplication::focusWidget(), w.controls().textBox(1, 0));
     } else if (button == "Reverse") {
         QCOMPARE(f.values(), (std::array<int, 6> {255, 255, 100, 130, 75, 0}));
     } else if (button == "Randomize") {

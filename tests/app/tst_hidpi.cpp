@@ -350,13 +350,14 @@ void tst_HiDpi::mainWindowKeepsItsProportions()
     FrmBlend &w = *f.window;
     // Logical sizes as at dpr 1; the device has the ratio's pixels in each direction.
     QCOMPARE(w.centralWidget()->size(), QSize(384, 353));
-    QCOMPARE(w.previewPixelRect(), QRect(193, 83, 186, 123));
-    QCOMPARE(w.textBox(0, 0)->geometry(), QRect(36, 9, 27, 19));
+    QCOMPARE(w.controls().previewFrame->geometry(), QRect(193, 83, 186, 123));
+    QCOMPARE(w.controls().textBox(0, 0)->geometry(), QRect(36, 9, 27, 19));
     const QImage surface = f.surfaceImage();
-    QCOMPARE(surface.size(), deviceRectInWindow(w.surface(), w.surface()->rect()).size());
+    QCOMPARE(surface.size(),
+             deviceRectInWindow(w.controls().surface, w.controls().surface->rect()).size());
     QCOMPARE(surface.devicePixelRatio(), ratio());
     // Text is drawn at the device's resolution: a grab holds the ratio's pixels.
-    const QPixmap grabbed = w.textBox(0, 0)->grab();
+    const QPixmap grabbed = w.controls().textBox(0, 0)->grab();
     QCOMPARE(grabbed.devicePixelRatio(), ratio());
     QCOMPARE(grabbed.size(), (QSizeF(27, 19) * ratio()).toSize());
     // The frame is three logical pixels wide: 3 * ratio device pixels, a half either way, from
@@ -389,12 +390,12 @@ void tst_HiDpi::previewHasNoSeams()
     QFETCH(int, favorite);
     AppFixture f;
     QVERIFY(f.start());
-    f.window->favoriteAction(favorite)->trigger();
+    f.window->controls().favoriteActions[favorite]->trigger();
     QVERIFY2(f.previewMismatches() == 0, qPrintable(f.lastMismatch));
     // No pixel inside the frame keeps the window's background.
     const QImage image = f.surfaceImage();
-    const QColor background = f.window->surface()->palette().color(QPalette::Window);
-    const QRect inner = f.window->previewPixelRect().adjusted(3, 3, -3, -3);
+    const QColor background = f.window->controls().surface->palette().color(QPalette::Window);
+    const QRect inner = f.window->controls().previewFrame->geometry().adjusted(3, 3, -3, -3);
     for (int y = int(std::ceil(ratio() * inner.top())); y < deviceOf(inner.bottom() + 1); ++y)
         for (int x = int(std::ceil(ratio() * inner.left())); x < deviceOf(inner.right() + 1); ++x)
             QVERIFY2(QColor(image.pixel(x, y)) != background,
@@ -412,7 +413,7 @@ void tst_HiDpi::surfacesCoverTheirWindowPixels()
     AppFixture f;
     QVERIFY(f.start());
     FrmBlend &w = *f.window;
-    QTest::mouseClick(w.sampleButton(), Qt::LeftButton);
+    QTest::mouseClick(w.controls().sampleButton, Qt::LeftButton);
     SampleWindow *sample = w.sampleWindow();
     QVERIFY(sample);
     RetainedSurface *surface = sample->surface();
@@ -450,14 +451,15 @@ void tst_HiDpi::previewAfterBlendChanges()
     AppFixture f;
     QVERIFY(f.start());
     FrmBlend &w = *f.window;
-    RetainedSurface *surface = w.surface();
+    RetainedSurface *surface = w.controls().surface;
     PaintWatch watch(surface);
     const QRgb background = surface->palette().color(QPalette::Window).rgb();
     for (int i = 0; i < steps.size(); ++i) {
         if (steps[i] < 0)
-            (w.orientation() == 1 ? w.verticalOption() : w.horizontalOption())->click();
+            (w.orientation() == 1 ? w.controls().verticalOption() : w.controls().horizontalOption())
+                ->click();
         else
-            w.favoriteAction(steps[i])->trigger();
+            w.controls().favoriteActions[steps[i]]->trigger();
         QVERIFY(watch.waitForPaint());
 
         const oracle::PreviewOracle o(f.values(), w.orientation(), w.effect(), exactRatio(ratio()));
@@ -467,10 +469,11 @@ void tst_HiDpi::previewAfterBlendChanges()
         // The frame shape draws its own three-pixel border over the preview's frame, at its own
         // place among the device pixels of each picture.
         const auto borderOn = [&](bool store) {
-            const QRect shape
-                = onPicture(w.previewFrame(), w.previewFrame()->rect(), surface, store);
-            const QRect inner = onPicture(
-                w.previewFrame(), w.previewFrame()->rect().adjusted(3, 3, -3, -3), surface, store);
+            const QRect shape = onPicture(w.controls().previewFrame,
+                                          w.controls().previewFrame->rect(), surface, store);
+            const QRect inner = onPicture(w.controls().previewFrame,
+                                          w.controls().previewFrame->rect().adjusted(3, 3, -3, -3),
+                                          surface, store);
             return QList<QRect> {
                 QRect(shape.left(), shape.top(), shape.width(), inner.top() - shape.top()),
                 QRect(shape.left(), inner.bottom() + 1, shape.width(),
@@ -515,10 +518,10 @@ void tst_HiDpi::miniWindowIsAllBlend()
     AppFixture f;
     QVERIFY(f.start());
     FrmBlend &w = *f.window;
-    w.favoriteAction(std::abs(favorite))->trigger();
+    w.controls().favoriteActions[std::abs(favorite)]->trigger();
     if (favorite < 0)
-        w.linearOption()->click();
-    QTest::mouseClick(w.hideButton(), Qt::LeftButton);
+        w.controls().linearOption()->click();
+    QTest::mouseClick(w.controls().hideButton, Qt::LeftButton);
     MiniWindow *mini = w.miniWindow();
     QVERIFY(mini);
     PaintWatch watch(mini->surface());
@@ -567,18 +570,18 @@ void tst_HiDpi::sampleWindowAfterResizes()
     AppFixture f;
     QVERIFY(f.start());
     FrmBlend &w = *f.window;
-    w.favoriteAction(std::abs(favorite))->trigger();
+    w.controls().favoriteActions[std::abs(favorite)]->trigger();
     if (favorite < 0)
-        w.linearOption()->click();
-    QTest::mouseClick(w.sampleButton(), Qt::LeftButton);
+        w.controls().linearOption()->click();
+    QTest::mouseClick(w.controls().sampleButton, Qt::LeftButton);
     SampleWindow *sample = w.sampleWindow();
     QVERIFY(sample);
     RetainedSurface *surface = sample->surface();
     PaintWatch watch(surface);
     QVERIFY(QTest::qWaitForWindowExposed(sample));
     const oracle::Channels channels = channelsFromTexts(w);
-    const int orientation = w.verticalOption()->isChecked() ? -1 : 1;
-    const int effect = w.mirroredOption()->isChecked() ? 1 : -1;
+    const int orientation = w.controls().verticalOption()->isChecked() ? -1 : 1;
+    const int effect = w.controls().mirroredOption()->isChecked() ? 1 : -1;
     const QRgb background = surface->palette().color(QPalette::Window).rgb();
 
     for (const QSize &size : sizes) {
@@ -616,8 +619,8 @@ void tst_HiDpi::secondaryWindowsCoverTheirArea()
     AppFixture f;
     QVERIFY(f.start());
     FrmBlend &w = *f.window;
-    w.favoriteAction(2)->trigger(); // horizontal: the first box covers the left edge
-    QTest::mouseClick(w.hideButton(), Qt::LeftButton);
+    w.controls().favoriteActions[2]->trigger(); // horizontal: the first box covers the left edge
+    QTest::mouseClick(w.controls().hideButton, Qt::LeftButton);
     MiniWindow *mini = w.miniWindow();
     QVERIFY(mini);
     QCOMPARE(mini->surface()->size(), QSize(116, 42));
@@ -627,7 +630,7 @@ void tst_HiDpi::secondaryWindowsCoverTheirArea()
     QVERIFY2(formMismatches(mini->surface(), f.values(), 1, 1, &first) == 0, qPrintable(first));
     QTest::mouseClick(mini->returnButton(), Qt::LeftButton);
 
-    QTest::mouseClick(w.sampleButton(), Qt::LeftButton);
+    QTest::mouseClick(w.controls().sampleButton, Qt::LeftButton);
     SampleWindow *sample = w.sampleWindow();
     QVERIFY(sample);
     sample->resize(400, 300);
@@ -662,12 +665,12 @@ void tst_HiDpi::paintingStartsNoThreads()
     AppFixture f;
     QVERIFY(f.start());
     FrmBlend &w = *f.window;
-    PaintWatch watch(w.surface());
+    PaintWatch watch(w.controls().surface);
     for (int i = 0; i < 8; ++i) {
-        w.favoriteAction(i)->trigger();
+        w.controls().favoriteActions[i]->trigger();
         QVERIFY(watch.waitForPaint());
     }
-    QTest::mouseClick(w.sampleButton(), Qt::LeftButton);
+    QTest::mouseClick(w.controls().sampleButton, Qt::LeftButton);
     SampleWindow *sample = w.sampleWindow();
     QVERIFY(sample);
     PaintWatch sampleWatch(sample->surface());
@@ -686,11 +689,11 @@ void tst_HiDpi::paintingThroughQPainterKeepsThePixels()
     AppFixture f;
     QVERIFY(f.start());
     FrmBlend &w = *f.window;
-    w.favoriteAction(2)->trigger();
-    QTest::mouseClick(w.hideButton(), Qt::LeftButton);
+    w.controls().favoriteActions[2]->trigger();
+    QTest::mouseClick(w.controls().hideButton, Qt::LeftButton);
     MiniWindow *mini = w.miniWindow();
     QVERIFY(mini);
-    for (RetainedSurface *surface : {w.surface(), mini->surface()}) {
+    for (RetainedSurface *surface : {w.controls().surface, mini->surface()}) {
         const QImage expected = surface->image().convertToFormat(QImage::Format_RGB32);
         QImage target(expected.size(), QImage::Format_RGB888);
         target.setDevicePixelRatio(expected.devicePixelRatio());
@@ -716,8 +719,9 @@ void tst_HiDpi::nothingLeftAroundThePreview()
     // to 412), the widest reading where an edge lies on a pixel's centre.
     const oracle::PreviewOracle o(f.values(), w.orientation(), w.effect(), exactRatio(ratio()));
     const QRect preview(QPoint(o.left(), o.top()), QPoint(o.right() - 1, o.bottom() - 1));
-    for (QRadioButton *option : {w.linearOption(), w.horizontalOption(), w.mirroredOption(),
-                                 w.linearOption(), w.verticalOption(), w.mirroredOption()}) {
+    for (QRadioButton *option : {w.controls().linearOption(), w.controls().horizontalOption(),
+                                 w.controls().mirroredOption(), w.controls().linearOption(),
+                                 w.controls().verticalOption(), w.controls().mirroredOption()}) {
         QTest::mouseClick(option, Qt::LeftButton);
         const QString blend
             = QStringLiteral("orientation %1, effect %2: ").arg(w.orientation()).arg(w.effect());

@@ -249,12 +249,12 @@ public:
             return QStringLiteral("the main window did not come up painted and active");
         FrmBlend &w = *f.window;
         for (int i = 0; i < 6; ++i) {
-            QObject::connect(w.textBox(i / 3, i % 3), &QLineEdit::textEdited, &m_context,
+            QObject::connect(w.controls().textBox(i / 3, i % 3), &QLineEdit::textEdited, &m_context,
                              [this, i](const QString &text) {
                                  m_edits.push_back({i, text});
                              });
-            QObject::connect(w.scrollBar(i / 3, i % 3), &QScrollBar::valueChanged, &m_context,
-                             [this, i] { m_barChanges.push_back(i); });
+            QObject::connect(w.controls().scrollBar(i / 3, i % 3), &QScrollBar::valueChanged,
+                             &m_context, [this, i] { m_barChanges.push_back(i); });
         }
         QObject::connect(qApp, &QApplication::focusChanged, &m_context,
                          [this](QWidget *, QWidget *now) {
@@ -298,8 +298,8 @@ private:
     {
         Snapshot s;
         for (int i = 0; i < 6; ++i) {
-            s.values[std::size_t(i)] = w().scrollBar(i / 3, i % 3)->value();
-            s.texts[std::size_t(i)] = w().textBox(i / 3, i % 3)->text();
+            s.values[std::size_t(i)] = w().controls().scrollBar(i / 3, i % 3)->value();
+            s.texts[std::size_t(i)] = w().controls().textBox(i / 3, i % 3)->text();
         }
         s.orientation = w().orientation();
         s.effect = w().effect();
@@ -315,13 +315,13 @@ private:
     {
         QWidget *focus = QApplication::focusWidget();
         for (int i = 0; i < 6; ++i)
-            if (focus == f.window->textBox(i / 3, i % 3))
+            if (focus == f.window->controls().textBox(i / 3, i % 3))
                 return i;
         return -1;
     }
 
-    QLineEdit *box(int i) { return w().textBox(i / 3, i % 3); }
-    QScrollBar *bar(int i) { return w().scrollBar(i / 3, i % 3); }
+    QLineEdit *box(int i) { return w().controls().textBox(i / 3, i % 3); }
+    QScrollBar *bar(int i) { return w().controls().scrollBar(i / 3, i % 3); }
 
     static void settle()
     {
@@ -366,8 +366,8 @@ private:
         e.paintLo = 0;
         e.paintHi = 1;
         e.focusKnown = false;
-        e.focusMust = w().textBox(0, 0);
-        e.wholeSelected = w().textBox(0, 0);
+        e.focusMust = w().controls().textBox(0, 0);
+        e.wholeSelected = w().controls().textBox(0, 0);
     }
 
     // The channels as the texts stand (the secondary windows paint from the texts).
@@ -600,7 +600,7 @@ private:
                     // The message, then the window hidden and shown: top box, focus in Rnum(0);
                     // showing it may ask for one more repaint.
                     m_selected = 0;
-                    e.moveFocus(w.textBox(0, 0));
+                    e.moveFocus(w.controls().textBox(0, 0));
                     e.paintHi += 1;
                 }
             }
@@ -618,16 +618,16 @@ private:
                                           box(3),
                                           box(4),
                                           box(5),
-                                          w.topButton(),
-                                          w.bottomButton(),
-                                          w.verticalOption(),
-                                          w.horizontalOption(),
-                                          w.linearOption(),
-                                          w.mirroredOption(),
-                                          w.reverseButton(),
-                                          w.randomButton(),
-                                          w.hideButton(),
-                                          w.sampleButton()};
+                                          w.controls().topButton,
+                                          w.controls().bottomButton,
+                                          w.controls().verticalOption(),
+                                          w.controls().horizontalOption(),
+                                          w.controls().linearOption(),
+                                          w.controls().mirroredOption(),
+                                          w.controls().reverseButton,
+                                          w.controls().randomButton,
+                                          w.controls().hideButton,
+                                          w.controls().sampleButton};
             auto isStop = [&](QWidget *x) {
                 auto *option = qobject_cast<QRadioButton *>(x);
                 return !option || option->isChecked();
@@ -785,16 +785,18 @@ private:
         case Kind::Top:
         case Kind::Bot: {
             const int k = a.kind == Kind::Top ? 0 : 1;
-            press(k == 0 ? w.topButton() : w.bottomButton());
+            press(k == 0 ? w.controls().topButton : w.controls().bottomButton);
             m_selected = k;
-            e.moveFocus(k == 0 ? static_cast<QWidget *>(w.topButton()) : w.bottomButton());
+            e.moveFocus(k == 0 ? static_cast<QWidget *>(w.controls().topButton)
+                               : w.controls().bottomButton);
             e.moveFocus(box(k * 3));
             e.wholeSelected = box(k * 3);
             break;
         }
         case Kind::Option: {
             QRadioButton *const options[4]
-                = {w.verticalOption(), w.horizontalOption(), w.linearOption(), w.mirroredOption()};
+                = {w.controls().verticalOption(), w.controls().horizontalOption(),
+                   w.controls().linearOption(), w.controls().mirroredOption()};
             QRadioButton *option = options[a.target];
             press(option);
             const short setting = (a.target == 0 || a.target == 2) ? -1 : 1;
@@ -806,7 +808,7 @@ private:
         }
         case Kind::Favorite: {
             const ExpectedFavorite &fav = ExpectedFavorites[std::size_t(a.target)];
-            w.favoriteAction(std::size_t(a.target))->trigger();
+            w.controls().favoriteActions[std::size_t(a.target)]->trigger();
             settle();
             e.values = fav.channels;
             expectCommandChanges({0, 1, 2, 3, 4, 5});
@@ -817,18 +819,18 @@ private:
             break;
         }
         case Kind::Reverse: {
-            press(w.reverseButton());
+            press(w.controls().reverseButton);
             for (int c = 0; c < 3; ++c)
                 std::swap(e.values[std::size_t(c)], e.values[std::size_t(3 + c)]);
             expectCommandChanges({0, 3, 1, 4, 2, 5});
             e.paintLo = e.paintHi = 1;
-            e.moveFocus(w.reverseButton());
+            e.moveFocus(w.controls().reverseButton);
             applyChanges(e);
             break;
         }
         case Kind::Randomize: {
             m_random->draws = a.draws;
-            press(w.randomButton());
+            press(w.controls().randomButton);
             if (m_random->taken != 6 || m_random->reseeds != 1)
                 fail(QStringLiteral("randomize"),
                      QStringLiteral("%1 numbers drawn and %2 reseeds in one click")
@@ -839,12 +841,12 @@ private:
                     = std::clamp(nearestEven(a.draws[std::size_t(i)] * 255.0), 0, 255);
             expectCommandChanges({0, 1, 2, 3, 4, 5});
             e.paintLo = e.paintHi = 1;
-            e.moveFocus(w.randomButton());
+            e.moveFocus(w.controls().randomButton);
             applyChanges(e);
             break;
         }
         case Kind::Copy: {
-            w.copyAction()->trigger();
+            w.controls().copyAction->trigger();
             settle();
             checkCopied();
             if (m_stats)
@@ -854,7 +856,7 @@ private:
         case Kind::Hide: {
             // The mini window is painted once, from the texts as they stand.
             const oracle::Channels channels = channelsOf(before.texts);
-            press(w.hideButton());
+            press(w.controls().hideButton);
             QPointer<MiniWindow> mini = w.miniWindow();
             if (w.isVisible() || !mini || !mini->isVisible())
                 return void(fail(QStringLiteral("mini window"),
@@ -883,7 +885,7 @@ private:
         case Kind::Sample: {
             // The sample window paints on every resize from the texts and the option buttons.
             const oracle::Channels channels = channelsOf(before.texts);
-            press(w.sampleButton());
+            press(w.controls().sampleButton);
             QPointer<SampleWindow> sample = w.sampleWindow();
             if (w.isVisible() || !sample || !sample->isVisible())
                 return void(fail(QStringLiteral("sample window"),
@@ -940,7 +942,8 @@ private:
                     "well presets, or the horizontal scrollbars.\n"),
                    "Tintwave Utility ver. 1.0.\n"};
             QAction *const items[3]
-                = {w.copyTheCodeAction(), w.generalInformationAction(), w.aboutAction()};
+                = {w.controls().copyTheCodeAction, w.controls().generalInformationAction,
+                   w.controls().aboutAction};
             const SeenBox seen = throughRealBox(a.number ? Qt::Key_Escape : Qt::Key_Return, [&] {
                 if (m_viaAlt)
                     QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget()
@@ -1037,7 +1040,7 @@ private:
                  QStringLiteral("visible %1, active window %2")
                      .arg(w.isVisible())
                      .arg(nameOf(QApplication::activeWindow())));
-        if (w.blendHold() != 0 || w.presetHold())
+        if (w.blendHold() || w.presetHold())
             fail(QStringLiteral("hold"),
                  QStringLiteral("BlendHold %1, PresetHold %2")
                      .arg(w.blendHold())
@@ -1144,16 +1147,16 @@ private:
                      .arg(now.effect)
                      .arg(e.orientation)
                      .arg(e.effect));
-        if (w.verticalOption()->isChecked() != (now.orientation == -1)
-            || w.horizontalOption()->isChecked() != (now.orientation == 1)
-            || w.linearOption()->isChecked() != (now.effect == -1)
-            || w.mirroredOption()->isChecked() != (now.effect == 1))
+        if (w.controls().verticalOption()->isChecked() != (now.orientation == -1)
+            || w.controls().horizontalOption()->isChecked() != (now.orientation == 1)
+            || w.controls().linearOption()->isChecked() != (now.effect == -1)
+            || w.controls().mirroredOption()->isChecked() != (now.effect == 1))
             fail(QStringLiteral("options"),
                  QStringLiteral("vert %1 hori %2 linear %3 mirror %4 for orientation %5 effect %6")
-                     .arg(w.verticalOption()->isChecked())
-                     .arg(w.horizontalOption()->isChecked())
-                     .arg(w.linearOption()->isChecked())
-                     .arg(w.mirroredOption()->isChecked())
+                     .arg(w.controls().verticalOption()->isChecked())
+                     .arg(w.controls().horizontalOption()->isChecked())
+                     .arg(w.controls().linearOption()->isChecked())
+                     .arg(w.controls().mirroredOption()->isChecked())
                      .arg(now.orientation)
                      .arg(now.effect));
 
@@ -1165,29 +1168,30 @@ private:
                      .arg(now.last)
                      .arg(m_selected)
                      .arg(m_last));
-        if (w.mixSwatch(std::size_t(now.selected))->borderColor() != QColor(Qt::white)
-            || w.mixSwatch(std::size_t(1 - now.selected))->borderColor() != QColor(Qt::black))
-            fail(
-                QStringLiteral("selection mark"),
-                QStringLiteral("borders %1 / %2 with box %3 selected")
-                    .arg(w.mixSwatch(0)->borderColor().name(), w.mixSwatch(1)->borderColor().name())
-                    .arg(now.selected));
+        if (w.controls().mixSwatch(std::size_t(now.selected))->borderColor() != QColor(Qt::white)
+            || w.controls().mixSwatch(std::size_t(1 - now.selected))->borderColor()
+                != QColor(Qt::black))
+            fail(QStringLiteral("selection mark"),
+                 QStringLiteral("borders %1 / %2 with box %3 selected")
+                     .arg(w.controls().mixSwatch(0)->borderColor().name(),
+                          w.controls().mixSwatch(1)->borderColor().name())
+                     .arg(now.selected));
 
         // The swatches show the scroll bars.
         for (int b = 0; b < 2; ++b) {
             const int r = now.values[std::size_t(b * 3)], g = now.values[std::size_t(b * 3 + 1)],
                       bl = now.values[std::size_t(b * 3 + 2)];
-            if (w.swatch(std::size_t(b), 0)->fillColor() != QColor(r, 0, 0)
-                || w.swatch(std::size_t(b), 1)->fillColor() != QColor(0, g, 0)
-                || w.swatch(std::size_t(b), 2)->fillColor() != QColor(0, 0, bl)
-                || w.mixSwatch(std::size_t(b))->fillColor() != QColor(r, g, bl))
+            if (w.controls().swatch(std::size_t(b), 0)->fillColor() != QColor(r, 0, 0)
+                || w.controls().swatch(std::size_t(b), 1)->fillColor() != QColor(0, g, 0)
+                || w.controls().swatch(std::size_t(b), 2)->fillColor() != QColor(0, 0, bl)
+                || w.controls().mixSwatch(std::size_t(b))->fillColor() != QColor(r, g, bl))
                 fail(QStringLiteral("swatches"),
                      QStringLiteral("box %1 swatches %2 %3 %4 mix %5 for %6 %7 %8")
                          .arg(b)
-                         .arg(w.swatch(std::size_t(b), 0)->fillColor().name(),
-                              w.swatch(std::size_t(b), 1)->fillColor().name(),
-                              w.swatch(std::size_t(b), 2)->fillColor().name(),
-                              w.mixSwatch(std::size_t(b))->fillColor().name())
+                         .arg(w.controls().swatch(std::size_t(b), 0)->fillColor().name(),
+                              w.controls().swatch(std::size_t(b), 1)->fillColor().name(),
+                              w.controls().swatch(std::size_t(b), 2)->fillColor().name(),
+                              w.controls().mixSwatch(std::size_t(b))->fillColor().name())
                          .arg(r)
                          .arg(g)
                          .arg(bl));
@@ -1195,7 +1199,7 @@ private:
 
         // What a screen reader is told follows the same state.
         for (int b = 0; b < 2; ++b) {
-            const QString name = w.mixSwatch(std::size_t(b))->accessibleName();
+            const QString name = w.controls().mixSwatch(std::size_t(b))->accessibleName();
             const QString colour = QStringLiteral("red %1, green %2, blue %3")
                                        .arg(now.values[std::size_t(b * 3)])
                                        .arg(now.values[std::size_t(b * 3 + 1)])
@@ -1209,7 +1213,7 @@ private:
                          .arg(now.selected));
         }
         {
-            const QString name = w.previewFrame()->accessibleName();
+            const QString name = w.controls().previewFrame->accessibleName();
             const bool horizontal = name.contains(QLatin1String("horizontal"));
             const bool mirrored = name.contains(QLatin1String("mirrored"));
             if (horizontal != (now.orientation == 1) || mirrored != (now.effect == 1)
@@ -1288,10 +1292,10 @@ private:
             return void(fail(QStringLiteral("copy"),
                              QStringLiteral("caption %1 for clipboard %2")
                                  .arg(literal(w.copiedCaption()), literal(clip))));
-        if (w.copiedLabel()->text() != QString(caption).remove(QLatin1Char('\r')))
-            return void(
-                fail(QStringLiteral("copy"),
-                     QStringLiteral("label shows %1").arg(literal(w.copiedLabel()->text()))));
+        if (w.controls().copiedLabel->text() != QString(caption).remove(QLatin1Char('\r')))
+            return void(fail(
+                QStringLiteral("copy"),
+                QStringLiteral("label shows %1").arg(literal(w.controls().copiedLabel->text()))));
         const QMimeData *mime = QGuiApplication::clipboard()->mimeData();
         if (!mime || !mime->hasText() || mime->formats() != QStringList {"text/plain"})
             return void(fail(QStringLiteral("copy"),
@@ -1576,8 +1580,9 @@ void tst_RandomUse::sessionReplaysTheSameWay()
               << QString::number(session.f.paintCount()) << nameOf(QApplication::focusWidget())
               << QString::number(session.f.messages.size()) << w.copiedCaption()
               << QGuiApplication::clipboard()->text();
-        for (QLineEdit *box : {w.textBox(0, 0), w.textBox(0, 1), w.textBox(0, 2), w.textBox(1, 0),
-                               w.textBox(1, 1), w.textBox(1, 2)})
+        for (QLineEdit *box :
+             {w.controls().textBox(0, 0), w.controls().textBox(0, 1), w.controls().textBox(0, 2),
+              w.controls().textBox(1, 0), w.controls().textBox(1, 1), w.controls().textBox(1, 2)})
             parts << QString::number(box->cursorPosition()) << box->selectedText();
         *state = parts.join(QLatin1Char('|'));
         return QString();

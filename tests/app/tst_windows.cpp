@@ -140,7 +140,7 @@ void tst_Windows::miniWindowOpensPainted()
     AppFixture f;
     QVERIFY(f.start());
     FrmBlend &w = *f.window;
-    QTest::mouseClick(w.hideButton(), Qt::LeftButton);
+    QTest::mouseClick(w.controls().hideButton, Qt::LeftButton);
     QVERIFY(!w.isVisible());
     MiniWindow *mini = w.miniWindow();
     QVERIFY(mini && mini->isVisible());
@@ -177,16 +177,16 @@ void tst_Windows::miniWindowButtonReturns()
     FrmBlend &w = *f.window;
     w.move(w.pos() + QPoint(37, 21));
     const QPoint dragged = w.pos();
-    QTest::mouseClick(w.bottomButton(), Qt::LeftButton);
+    QTest::mouseClick(w.controls().bottomButton, Qt::LeftButton);
     QCOMPARE(w.selectedBox(), 1);
-    QTest::mouseClick(w.hideButton(), Qt::LeftButton);
+    QTest::mouseClick(w.controls().hideButton, Qt::LeftButton);
     QPointer<MiniWindow> mini = w.miniWindow();
     QTest::mouseClick(mini->returnButton(), Qt::LeftButton);
     QVERIFY(w.isVisible());
     QCOMPARE(QApplication::activeWindow(), &w);
     QCOMPARE(w.selectedBox(), 0);
-    QCOMPARE(w.mixSwatch(0)->borderColor(), QColor(Qt::white));
-    QCOMPARE(QApplication::focusWidget(), w.textBox(0, 0));
+    QCOMPARE(w.controls().mixSwatch(0)->borderColor(), QColor(Qt::white));
+    QCOMPARE(QApplication::focusWidget(), w.controls().textBox(0, 0));
     QCOMPARE(w.pos(), dragged);
     QTRY_VERIFY(mini.isNull());
 }
@@ -196,13 +196,13 @@ void tst_Windows::miniWindowCloseBoxReturns()
     AppFixture f;
     QVERIFY(f.start());
     FrmBlend &w = *f.window;
-    QTest::mouseClick(w.bottomButton(), Qt::LeftButton);
-    QTest::mouseClick(w.hideButton(), Qt::LeftButton);
+    QTest::mouseClick(w.controls().bottomButton, Qt::LeftButton);
+    QTest::mouseClick(w.controls().hideButton, Qt::LeftButton);
     QPointer<MiniWindow> mini = w.miniWindow();
     closeFromWindowManager(mini);
     QVERIFY(w.isVisible());
     QCOMPARE(w.selectedBox(), 0);
-    QCOMPARE(QApplication::focusWidget(), w.textBox(0, 0));
+    QCOMPARE(QApplication::focusWidget(), w.controls().textBox(0, 0));
     QTRY_VERIFY(mini.isNull());
 }
 
@@ -211,8 +211,8 @@ void tst_Windows::sampleWindowOpensPaintedAndResizes()
     AppFixture f;
     QVERIFY(f.start());
     FrmBlend &w = *f.window;
-    w.favoriteAction(2)->trigger(); // horizontal mirrored
-    QTest::mouseClick(w.sampleButton(), Qt::LeftButton);
+    w.controls().favoriteActions[2]->trigger(); // horizontal mirrored
+    QTest::mouseClick(w.controls().sampleButton, Qt::LeftButton);
     QVERIFY(!w.isVisible());
     SampleWindow *sample = w.sampleWindow();
     QVERIFY(sample && sample->isVisible());
@@ -245,7 +245,7 @@ void tst_Windows::sampleWindowOpensPaintedAndResizes()
     QPointer<SampleWindow> guard = sample;
     sample->closeAction()->trigger();
     QVERIFY(w.isVisible());
-    QCOMPARE(QApplication::focusWidget(), w.textBox(0, 0));
+    QCOMPARE(QApplication::focusWidget(), w.controls().textBox(0, 0));
     QTRY_VERIFY(guard.isNull());
 }
 
@@ -254,14 +254,14 @@ void tst_Windows::sampleWindowReopensAtStoredSize()
     AppFixture f;
     QVERIFY(f.start());
     FrmBlend &w = *f.window;
-    QTest::mouseClick(w.sampleButton(), Qt::LeftButton);
+    QTest::mouseClick(w.controls().sampleButton, Qt::LeftButton);
     QPointer<SampleWindow> sample = w.sampleWindow();
     const QSize stored = sample->size();
     sample->resize(600, 400);
     sample->move(10, 10);
     sample->closeAction()->trigger();
     QTRY_VERIFY(sample.isNull());
-    QTest::mouseClick(w.sampleButton(), Qt::LeftButton);
+    QTest::mouseClick(w.controls().sampleButton, Qt::LeftButton);
     sample = w.sampleWindow();
     QCOMPARE(sample->size(), stored);
     QCOMPARE(sample->surface()->size(), QSize(238, 108));
@@ -297,12 +297,12 @@ void tst_Windows::sampleWindowFollowsEveryResize()
     AppFixture f;
     QVERIFY(f.start());
     FrmBlend &w = *f.window;
-    w.favoriteAction(favorite)->trigger();
+    w.controls().favoriteActions[favorite]->trigger();
     if (linear)
-        QTest::mouseClick(w.linearOption(), Qt::LeftButton);
+        QTest::mouseClick(w.controls().linearOption(), Qt::LeftButton);
     const int orientation = w.orientation();
     const int effect = w.effect();
-    QTest::mouseClick(w.sampleButton(), Qt::LeftButton);
+    QTest::mouseClick(w.controls().sampleButton, Qt::LeftButton);
     QPointer<SampleWindow> sample = w.sampleWindow();
     QVERIFY(sample);
     QString first;
@@ -324,7 +324,7 @@ void tst_Windows::sampleWindowFollowsEveryResize()
     sample->closeAction()->trigger();
     QVERIFY(w.isVisible());
     QCOMPARE(QApplication::activeWindow(), &w);
-    QCOMPARE(QApplication::focusWidget(), w.textBox(0, 0));
+    QCOMPARE(QApplication::focusWidget(), w.controls().textBox(0, 0));
     QTRY_VERIFY(sample.isNull());
 }
 
@@ -335,15 +335,15 @@ void tst_Windows::secondaryWindowsPaintAStandingFraction()
     AppFixture f;
     QVERIFY(f.start());
     FrmBlend &w = *f.window;
-    QTest::keyClicks(w.textBox(0, 0), "7");
-    QTest::keyClicks(w.textBox(0, 0), ".4");
-    QCOMPARE(w.textBox(0, 0)->text(), QString("7.4"));
-    QCOMPARE(w.scrollBar(0, 0)->value(), 7);
+    QTest::keyClicks(w.controls().textBox(0, 0), "7");
+    QTest::keyClicks(w.controls().textBox(0, 0), ".4");
+    QCOMPARE(w.controls().textBox(0, 0)->text(), QString("7.4"));
+    QCOMPARE(w.controls().scrollBar(0, 0)->value(), 7);
     oracle::Channels fraction = oracle::channelsOf({7, 75, 0, 255, 255, 100});
     fraction[0] = oracle::Rational(37, 5);
     const oracle::Channels whole = oracle::channelsOf({7, 75, 0, 255, 255, 100});
 
-    QTest::mouseClick(w.hideButton(), Qt::LeftButton);
+    QTest::mouseClick(w.controls().hideButton, Qt::LeftButton);
     QPointer<MiniWindow> mini = w.miniWindow();
     QVERIFY(mini);
     QString first;
@@ -354,11 +354,11 @@ void tst_Windows::secondaryWindowsPaintAStandingFraction()
     QTRY_VERIFY(mini.isNull());
 
     // The main window came back and repainted: its texts show the scroll bars again.
-    QCOMPARE(w.textBox(0, 0)->text(), QString("7"));
-    QTest::keyClick(w.textBox(0, 0), Qt::Key_End);
-    QTest::keyClicks(w.textBox(0, 0), ".4");
-    QCOMPARE(w.textBox(0, 0)->text(), QString("7.4"));
-    QTest::mouseClick(w.sampleButton(), Qt::LeftButton);
+    QCOMPARE(w.controls().textBox(0, 0)->text(), QString("7"));
+    QTest::keyClick(w.controls().textBox(0, 0), Qt::Key_End);
+    QTest::keyClicks(w.controls().textBox(0, 0), ".4");
+    QCOMPARE(w.controls().textBox(0, 0)->text(), QString("7.4"));
+    QTest::mouseClick(w.controls().sampleButton, Qt::LeftButton);
     QPointer<SampleWindow> sample = w.sampleWindow();
     QVERIFY(sample);
     QVERIFY2(formMismatches(sample->surface(), fraction, -1, 1, &first) == 0, qPrintable(first));
@@ -386,20 +386,20 @@ void tst_Windows::standingFractionPaintsAsTheLineDoes()
     AppFixture f;
     QVERIFY(f.start());
     FrmBlend &w = *f.window;
-    QTest::mouseClick(w.linearOption(), Qt::LeftButton);
+    QTest::mouseClick(w.controls().linearOption(), Qt::LeftButton);
     QCOMPARE(w.effect(), short(-1));
     f.setValues({7, 0, 0, 8, 0, 0});
-    w.textBox(0, 0)->setFocus(Qt::TabFocusReason);
-    QTest::keyClicks(w.textBox(0, 0), "7.4");
-    QCOMPARE(w.textBox(0, 0)->text(), QString("7.4"));
-    QCOMPARE(w.scrollBar(0, 0)->value(), 7);
+    w.controls().textBox(0, 0)->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(w.controls().textBox(0, 0), "7.4");
+    QCOMPARE(w.controls().textBox(0, 0)->text(), QString("7.4"));
+    QCOMPARE(w.controls().scrollBar(0, 0)->value(), 7);
     w.copyToClipboard();
     QVERIFY(w.copiedCaption().contains("Tintwave FormName, 7.4, 0, 0, 8, 0, 0,-1,-1"));
 
     if (mini)
-        QTest::mouseClick(w.hideButton(), Qt::LeftButton);
+        QTest::mouseClick(w.controls().hideButton, Qt::LeftButton);
     else
-        QTest::mouseClick(w.sampleButton(), Qt::LeftButton);
+        QTest::mouseClick(w.controls().sampleButton, Qt::LeftButton);
     RetainedSurface *surface = mini ? w.miniWindow()->surface() : w.sampleWindow()->surface();
     const QImage image = surface->image();
     QCOMPARE(image.devicePixelRatio(), 1.0);
@@ -450,7 +450,7 @@ void tst_Windows::messages()
     AppFixture f;
     QVERIFY(f.start());
     FrmBlend &w = *f.window;
-    QTest::mouseClick(w.bottomButton(), Qt::LeftButton);
+    QTest::mouseClick(w.controls().bottomButton, Qt::LeftButton);
     QSignalSpy hides(w.windowHandle(), &QWindow::visibleChanged);
     w.findChild<QAction *>(menu)->trigger();
     QCOMPARE(int(f.messages.size()), 1);
@@ -471,8 +471,8 @@ void tst_Windows::messages()
     QCOMPARE(hides.count(), 2);
     QVERIFY(w.isVisible());
     QCOMPARE(w.selectedBox(), 0);
-    QCOMPARE(w.mixSwatch(0)->borderColor(), QColor(Qt::white));
-    QCOMPARE(QApplication::focusWidget(), w.textBox(0, 0));
+    QCOMPARE(w.controls().mixSwatch(0)->borderColor(), QColor(Qt::white));
+    QCOMPARE(QApplication::focusWidget(), w.controls().textBox(0, 0));
 }
 
 void tst_Windows::messageBoxBreaksLinesAtCarriageReturns()
@@ -546,7 +546,7 @@ void tst_Windows::eachShowingBlendsOnceAfterItsActivation()
         [&] { QWindowSystemInterface::setSynchronousWindowSystemEvents(wasSynchronous); });
     AppFixture f;
     FrmBlend &w = *f.window;
-    PaintCounter surfacePaints(w.surface());
+    PaintCounter surfacePaints(w.controls().surface);
     QList<int> selectedAtBlend;
     QList<int> paintsBeforeBlend;
     QObject::connect(&w, &FrmBlend::previewPainted, &w, [&] {
@@ -557,7 +557,7 @@ void tst_Windows::eachShowingBlendsOnceAfterItsActivation()
         QVERIFY2(QTest::qWaitFor([&] { return !selectedAtBlend.isEmpty(); }, 2000), what);
         QTest::qWait(20);
         QCOMPARE(selectedAtBlend, QList<int> {0});
-        QCOMPARE(w.mixSwatch(0)->accessibleName(),
+        QCOMPARE(w.controls().mixSwatch(0)->accessibleName(),
                  QString("Top colour: red 130, green 75, blue 0, selected"));
         if (!synchronous)
             QCOMPARE(paintsBeforeBlend, QList<int> {0});
@@ -565,7 +565,7 @@ void tst_Windows::eachShowingBlendsOnceAfterItsActivation()
     };
     QVERIFY(f.start());
     showing("the first showing");
-    QTest::mouseClick(w.bottomButton(), Qt::LeftButton);
+    QTest::mouseClick(w.controls().bottomButton, Qt::LeftButton);
     QCOMPARE(w.selectedBox(), 1);
     selectedAtBlend.clear();
     paintsBeforeBlend.clear();

@@ -1113,6 +1113,95 @@ def scenario_sample(session):
     session.copy_line(START_LINE, "Copy to Clipboard after coming back from the sample window")
 
 
+def frame_rect(session, wid):
+    """The outer rectangle (x, y, w, h) of a client window: the window itself without a window
+    manager, else the frame the window manager put round it (its ancestor just below the
+    root)."""
+    window = str(wid)
+    while True:
+        text = session.out(["xwininfo", "-tree", "-id", window], check=False)
+        ids = {}
+        for line in text.splitlines():
+            key, _, value = line.strip().partition(":")
+            if key in ("Root window id", "Parent window id") and value.split():
+                ids[key] = value.split()[0]
+        parent = ids.get("Parent window id")
+        if parent is None or parent == ids.get("Root window id"):
+            break
+        window = parent
+    info = session.window_info(window)
+    return info["x"], info["y"], info["w"], info["h"]
+
+
+def expect_centred(session, wid, what, timeout=5.0):
+    """The window's outer rectangle must come to lie centred on the screen, within a pixel (the
+    halves are rounded down)."""
+    def off():
+        x, y, w, h = frame_rect(session, wid)
+        dx, dy = x + w / 2 - SCREEN_W / 2, y + h / 2 - SCREEN_H / 2
+        return dx, dy, f"{w}x{h}+{x}+{y} (centre off the screen's by {dx:+g}, {dy:+g} px)"
+    deadline = time.monotonic() + timeout
+    while True:
+        dx, dy, seen = off()
+        if abs(dx) <= 1 and abs(dy) <= 1:
+            print(f"{what}: outer rectangle {seen}")
+            return
+        if time.monotonic() > deadline:
+            raise Failure(f"{what}: the outer rectangle is not centred on the {SCREEN_W}x"
+                          f"{SCREEN_H} screen: {seen}")
+        time.sleep(0.1)
+
+
+def scenario_centring(session):
+    """With a window manager: each window's framed outer rectangle is centred when it is first
+    shown, and a place the user moves the main window to stays."""
+    start(session)
+    expect_centred(session, session.main, "the main window at start-up")
+    centred = frame_rect(session, session.main)
+    session.xdotool("windowmove", str(session.main), "100", "80")
+    session.wait_for("the main window to move to (100, 80)",
+                     lambda: frame_rect(session, session.main) != centred)
+    time.sleep(0.3)
+    moved = frame_rect(session, session.main)
+    time.sleep(1.0)
+    check(frame_rect(session, session.main) == moved,
+          f"the main window moved again after the user moved it: {moved} became "
+          f"{frame_rect(session, session.main)}")
+
+    session.key("alt+s")  # &Sample
+    sample = session.wait_for("the sample window \"Sample\"",
+                              lambda: session.find_window("Sample"))
+    expect_centred(session, sample, "the sample window")
+    session.key("alt+c")  # &Close
+    session.wait_for("the sample window to close", lambda: not session.find_window("Sample"))
+    session.wait_active(session.main, "the main window after the sample window")
+    time.sleep(0.3)
+    check(frame_rect(session, session.main) == moved,
+          f"the main window came back at {frame_rect(session, session.main)}, not where the "
+          f"user had moved it ({moved})")
+
+    session.key("alt+d")  # Hi&de
+    mini = session.wait_for("the mini window (\"Tintwave\", 116x42)",
+                            lambda: session.find_window("Tintwave", max_size=(200, 100)))
+    expect_centred(session, mini, "the mini window")
+
+
+def scenario_centring_nowm(session):
+    """Without a window manager the outer rectangle is the window itself: centred all the
+    same."""
+    session.start_x()
+    session.start_app()
+    expect_centred(session, session.main, "the main window at start-up, no window manager")
+    session.wait_for("the main window to take the keyboard",
+                     lambda: "IsViewable" in session.out(["xwininfo", "-id",
+                                                          str(session.main)]))
+    time.sleep(0.3)
+    session.key("alt+s")  # &Sample
+    sample = session.wait_for("the sample window \"Sample\"",
+                              lambda: session.find_window("Sample"))
+    expect_centred(session, sample, "the sample window, no window manager")
+
+
 def scenario_exit(session):
     start(session)
     expect_main_window(session, START_TOP, START_BOTTOM, VERTICAL, MIRRORED, 0, "start-up")
@@ -1280,10 +1369,17 @@ def scenario_atspi(session):
                   [f"{d})" for d in range(1, 9)]]
     if len(favourites) != 8:
         problems.append(f"{len(favourites)} favourite menu items, not 8")
+    # Qt's own menu-item interface names the access letter with Alt ("Alt+3"), which the open
+    # menu takes as it takes the letter alone; a binding that names another key is wrong.
     for item in favourites:
-        keys = ";".join(a[1] for a in item["actions"])
-        if "alt" in keys.lower():
-            problems.append(f"the menu item \"{item['name']}\" claims the key binding {keys}")
+        keys = [a[1] for a in item["actions"] if a[1]]
+        digit = item["name"][0]
+        if any(not key.lower().replace("alt+", "").endswith(digit) for key in keys):
+            problems.append(f"the menu item \"{item['name']}\" claims the key binding "
+                            f"{';'.join(keys)}")
+    if favourites:
+        print(f"a favourite as a screen reader gets it: {favourites[0]['name']!r}, "
+              f"actions {favourites[0]['actions']}")
     check(not problems, "what a screen reader is told:\n  " + "\n  ".join(problems))
     print(f"{len(tree)} accessible objects checked")
 
@@ -1794,6 +1890,8 @@ SCENARIOS = {
     "altkeys": scenario_altkeys,
     "typeahead": scenario_typeahead,
     "atspi": scenario_atspi,
+    "centring": scenario_centring,
+    "centring_nowm": scenario_centring_nowm,
     "minikeys": scenario_minikeys,
     "refocus": scenario_refocus,
     "scale1.25": lambda session: scenario_scaled(session, "1.25"),

@@ -1,12 +1,12 @@
 // A plain text box and scroll bar for one channel, behaving as the window's widgets do towards
-// onTextChange: setText cuts to the maximum length and raises the change (running onTextChange
+// runTextChange: setText cuts to the maximum length and raises the change (running runTextChange
 // at once, nested) only when the text differs; setValue clamps to 0..255 and raises its change
 // only when the value differs. With echoValue set, a value change also writes the value's digits
 // back into the text, as the window's repaint does. Every effect goes into a log, so a test can
 // compare the exact order. Shared by the editor tests and the fuzz target; no Qt.
 #pragma once
 
-#include "ChannelEditor.h"
+#include "ChannelControls.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -88,7 +88,7 @@ public:
     int depth = 0;
     int maxDepth = 0;
     bool runaway = false;
-    bool outOfRange = false; // onTextChange asked for a value outside 0..255
+    bool outOfRange = false; // runTextChange asked for a value outside 0..255
 
 private:
     void runChange()
@@ -98,7 +98,7 @@ private:
             return;
         }
         maxDepth = std::max(maxDepth, ++depth);
-        outcomes.push_back(onTextChange(*this));
+        outcomes.push_back(runTextChange(*this));
         --depth;
     }
 

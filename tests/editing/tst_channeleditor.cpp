@@ -1,6 +1,6 @@
 // The text box's change handling, run on a plain text box and scroll bar: what each typed entry
 // leaves in the text and the scroll bar, in which order, and how deeply the handling nests.
-#include "ChannelEditor.h"
+#include "ChannelControls.h"
 #include "ChannelModel.h"
 
 #include <QtTest>

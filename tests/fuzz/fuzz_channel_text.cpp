@@ -2,7 +2,7 @@
 // box's change handling, each judged by a reading of its own written here from the grammar of a
 // channel text (below), not with the program's reader. Every check that fails traps, so the
 // fuzzer reports it as a crash.
-#include "ChannelEditor.h"
+#include "ChannelControls.h"
 #include "ChannelModel.h"
 #include "ChannelText.h"
 #include "CodeLine.h"

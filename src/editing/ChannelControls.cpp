@@ -1,4 +1,4 @@
-#include "ChannelEditor.h"
+#include "ChannelControls.h"
 
 #include "ChannelText.h"
 #include "Rounding.h"
@@ -14,7 +14,7 @@ constexpr int ChannelMax = 255;
 
 } // namespace
 
-TextChangeOutcome onTextChange(ChannelControls &controls)
+TextChangeOutcome runTextChange(ChannelControls &controls)
 {
     TextChangeOutcome outcome = TextChangeOutcome::Accepted;
     if (controls.text().empty()) {

@@ -18,10 +18,10 @@ class ChannelControls
 public:
     virtual ~ChannelControls() = default;
     virtual std::string text() const = 0;
-    // Raises the text change (and so onTextChange) before it returns, when the text differs.
+    // Raises the text change (and so runTextChange) before it returns, when the text differs.
     virtual void setText(const std::string &text) = 0;
     virtual int value() const = 0;
-    // Raises the scroll bar's change before it returns, when the value differs. onTextChange
+    // Raises the scroll bar's change before it returns, when the value differs. runTextChange
     // only ever passes 0 to 255.
     virtual void setValue(int value) = 0;
     virtual void selectWholeText() = 0;
@@ -46,6 +46,6 @@ enum class TextChangeOutcome {
 // - then setValue() with the number of the text as it now stands, rounded half to even. When that
 //   equals the value held, nothing further happens: a typed 7.4 while the channel is 7 stays as
 //   typed.
-TextChangeOutcome onTextChange(ChannelControls &controls);
+TextChangeOutcome runTextChange(ChannelControls &controls);
 
 } // namespace tintwave
