@@ -45,8 +45,7 @@ void drawDeviceFrame(QPainter &painter, const QRect &logical, int pixels, const 
     fillDevicePixels(painter, QRect(d.left(), d.top(), d.width(), w), colour);
     fillDevicePixels(painter, QRect(d.left(), d.bottom() + 1 - w, d.width(), w), colour);
     fillDevicePixels(painter, QRect(d.left(), d.top() + w, w, d.height() - 2 * w), colour);
-    fillDevicePixels(painter, QRect(d.right() + 1 - w, d.top() + w, w, d.height() - 2 * w),
-                     colour);
+    fillDevicePixels(painter, QRect(d.right() + 1 - w, d.top() + w, w, d.height() - 2 * w), colour);
 }
 
 } // namespace tintwave
