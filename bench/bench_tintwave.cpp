@@ -229,12 +229,10 @@ int main(int argc, char **argv)
     // QPainter on a QImage needs no application, but the gradient machinery is happier with one.
     QGuiApplication app(argc, argv);
     std::printf("Tintwave into a whole window image (pixelsPerTwip 1/15, dpr 1)\n");
-    // The stores the routine's writes use on this machine.
-    std::printf("stores: %s; streaming past the caches from %.1f MiB (last-level cache %.1f "
-                "MiB)\n\n",
-                pixels::storeSetName(pixels::fastestStoreSet()),
-                double(pixels::streamingThreshold()) / (1 << 20),
-                double(pixels::lastLevelCacheBytes()) / (1 << 20));
+    // The stores the routine's writes use in this build.
+    std::printf("stores: %s; streaming past the caches from %.1f MiB\n\n",
+                pixels::VectorStoresBuilt ? "16-byte vectors (SSE2)" : "portable",
+                double(pixels::StreamingThreshold) / (1 << 20));
     for (const QImage::Format format :
          {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied}) {
         if (bench::flag(argc, argv, "--small")) {

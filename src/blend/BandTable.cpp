@@ -6,20 +6,12 @@
 
 namespace tintwave {
 
-namespace {
-
-int channelOf(double value)
-{
-    return std::clamp(roundHalfEven(value), 0, 255);
-}
-
-} // namespace
-
 template<std::size_t Size> ColourValue BandTable<Size>::colour(int k) const
 {
     // Callers stay within 1..capacity; a stray index reads the nearest band, never past the table.
     const std::size_t i = std::size_t(std::clamp(k, 1, capacity));
-    return rgb(channelOf(BandRed[i]), channelOf(BandGreen[i]), channelOf(BandBlue[i]));
+    return rgb(roundedChannel(BandRed[i]), roundedChannel(BandGreen[i]),
+               roundedChannel(BandBlue[i]));
 }
 
 template<std::size_t Size> void buildBandTable(BoxValues &box, BandTable<Size> &table, int n)

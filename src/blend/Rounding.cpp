@@ -3,20 +3,10 @@
 #include <climits>
 #include <cmath>
 
-#if defined(__SSE2__)
-#    include <emmintrin.h>
-#endif
+namespace tintwave::detail {
 
-namespace tintwave {
-
-int roundHalfEven(double value)
+int roundHalfEvenOutsideInt(double value)
 {
-#if defined(__SSE2__)
-    // Within int's range the conversion instruction rounds in the current mode, which the program
-    // never leaves (to nearest, halves to even), as nearbyint does, without a library call.
-    if (value > -2147483648.0 && value < 2147483647.0)
-        return _mm_cvtsd_si32(_mm_set_sd(value));
-#endif
     if (std::isnan(value))
         return 0;
     // nearbyint rounds in the current mode; the program never leaves round-to-nearest-even.
@@ -28,4 +18,4 @@ int roundHalfEven(double value)
     return int(whole);
 }
 
-} // namespace tintwave
+} // namespace tintwave::detail

@@ -4,10 +4,6 @@
 
 #include <algorithm>
 
-#if defined(__SSE2__)
-#    include <emmintrin.h>
-#endif
-
 namespace tintwave {
 
 BandLine::BandLine(bool rows, QSize size, int acrossFrom, int acrossTo)
@@ -26,54 +22,6 @@ void BandLine::reset(bool rows, QSize size, int acrossFrom, int acrossTo)
     m_runs.clear();
     m_segments.clear();
 }
-
-namespace {
-
-// Scans along a line from position p (below n) for the first position whose pixel meets `stop`,
-// four at a time where there are vectors (`stopMask` says, a bit a pixel, which of four do):
-// n when none does.
-template<typename Stop, typename StopMask>
-int scan(const QRgb *pixels, int p, int n, Stop stop, StopMask stopMask)
-{
-#if defined(__SSE2__)
-    for (; p + 4 <= n; p += 4) {
-        const int mask = stopMask(_mm_loadu_si128(reinterpret_cast<const __m128i *>(pixels + p)));
-        if (mask)
-            return p + __builtin_ctz(unsigned(mask));
-    }
-#else
-    (void)stopMask;
-#endif
-    while (p < n && !stop(pixels[p]))
-        ++p;
-    return p;
-}
-
-#if defined(__SSE2__)
-int laneMask(__m128i lanes)
-{
-    return _mm_movemask_ps(_mm_castsi128_ps(lanes));
-}
-#endif
-
-// The first position from p on whose pixel is (or is not) 0, unpainted.
-int nextUnpainted(const QRgb *pixels, int p, int n, bool unpainted)
-{
-#if defined(__SSE2__)
-    const int flip = unpainted ? 0 : 0xf;
-    const auto meets = [flip](__m128i four) {
-        return laneMask(_mm_cmpeq_epi32(four, _mm_setzero_si128())) ^ flip;
-    };
-#else
-    const auto meets = [](int) {
-        return 0;
-    };
-#endif
-    return scan(
-        pixels, p, n, [unpainted](QRgb q) { return (q == 0) == unpainted; }, meets);
-}
-
-} // namespace
 
 void BandLine::finish()
 {
@@ -117,11 +65,12 @@ void BandLine::finish()
         return;
     }
     // Columns are written as the line itself, stretch by stretch.
-    for (int p = nextUnpainted(pixels, 0, n, false); p < n;
-         p = nextUnpainted(pixels, p, n, false)) {
-        const int segment = p;
-        p = nextUnpainted(pixels, p, n, true);
-        m_segments.push_back({segment, p, 0});
+    const std::size_t end = std::size_t(n);
+    for (std::size_t p = pixels::firstNonZero(pixels, 0, end); p < end;
+         p = pixels::firstNonZero(pixels, p, end)) {
+        const std::size_t segment = p;
+        p = pixels::firstZero(pixels, p, end);
+        m_segments.push_back({int(segment), int(p), 0});
     }
 }
 

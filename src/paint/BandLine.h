@@ -95,8 +95,8 @@ public:
 
     // Writes the painted pixels of the area's rectangle `r` (area coordinates, within the area)
     // to `target`, which points at the pixel for r.topLeft() in lines `bytesPerLine` apart.
-    // Pixels the bands do not paint are left alone. The stores are the machine's fastest for a
-    // write of that size (pixels::storeMethodFor).
+    // Pixels the bands do not paint are left alone. The stores are the store layer's choice for
+    // a write of that size (pixels::storeMethodFor).
     void write(uchar *target, qsizetype bytesPerLine, const QRect &r) const;
     // The same with the stores given.
     void write(uchar *target, qsizetype bytesPerLine, const QRect &r,

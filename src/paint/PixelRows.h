@@ -1,22 +1,16 @@
 // The few pixel operations every painter here is built from: where a coordinate lands among
-// device pixels, and filling or copying runs of 32-bit pixels at the speed of memset.
+// device pixels, and filling or copying runs of 32-bit pixels (through the store layer,
+// PixelStores.h).
 #pragma once
 
 #include <QImage>
 #include <QRgb>
 
-#include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <cstdint>
-#include <cstring>
-#include <cwchar>
-
-#if defined(__SSE2__)
-#    include <emmintrin.h>
-#endif
 
 #include "Colour.h"
+#include "PixelStores.h"
 
 #if defined(__FAST_MATH__)
 #    error "The painters round half to even with floating-point arithmetic that -ffast-math breaks"
@@ -37,32 +31,12 @@ inline constexpr double EdgeTolerance = 1e-9;
 inline int deviceEdge(double v, int limit)
 {
     const double shifted = v + (0.5 + EdgeTolerance);
-#if defined(__SSE2__)
-    // Without branches (the painters map a band edge or two per band): maxsd gives its second
-    // operand, 0, for NaN; below 1 truncates to 0, and the clipped value is whole or positive, so
-    // truncation is floor.
-    const __m128d kept
-        = _mm_min_sd(_mm_max_sd(_mm_set_sd(shifted), _mm_setzero_pd()), _mm_set_sd(double(limit)));
-    return _mm_cvttsd_si32(kept);
-#else
     if (!(shifted >= 1))
         return 0;
     if (shifted >= double(limit))
         return limit;
     return int(shifted); // positive: truncation is floor
-#endif
 }
-
-#if defined(__SSE2__)
-// deviceEdge of two coordinates at once: the two boundaries in the low two lanes.
-inline __m128i deviceEdges(__m128d v, int limit)
-{
-    const __m128d shifted = _mm_add_pd(v, _mm_set1_pd(0.5 + EdgeTolerance));
-    const __m128d kept
-        = _mm_min_pd(_mm_max_pd(shifted, _mm_setzero_pd()), _mm_set1_pd(double(limit)));
-    return _mm_cvttpd_epi32(kept);
-}
-#endif
 
 // The same boundary unclipped, for a frame whose strips are measured from its outer edges.
 inline long long deviceEdgeUnclipped(double v)
@@ -91,70 +65,10 @@ inline bool isDirectFormat(QImage::Format format)
         || format == QImage::Format_ARGB32_Premultiplied;
 }
 
-// Sets `count` pixels to `pixel`. A long run (a block of whole rows) stores the pixel repeated to
-// 64 bits with the string instruction where there is one, which runs at memset speed; shorter
-// runs go to the C library's wmemset, whose vector loop starts faster; a colour whose four bytes
-// are equal goes to memset itself.
-inline void fill(QRgb *span, std::size_t count, QRgb pixel)
-{
-    if (count < 16) {
-        for (std::size_t i = 0; i < count; ++i)
-            span[i] = pixel;
-        return;
-    }
-    if ((pixel & 0xff) * 0x01010101u == pixel) {
-        std::memset(span, int(pixel & 0xff), count * sizeof(QRgb));
-        return;
-    }
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-    if (count >= 16384) {
-        if (reinterpret_cast<std::uintptr_t>(span) & 7) {
-            *span++ = pixel;
-            --count;
-        }
-        const std::uint64_t pattern = (std::uint64_t(pixel) << 32) | pixel;
-        std::size_t words = count / 2;
-        void *destination = span;
-        asm volatile("rep stosq" : "+D"(destination), "+c"(words) : "a"(pattern) : "memory");
-        if (count & 1)
-            span[count - 1] = pixel;
-        return;
-    }
-#endif
-    if constexpr (sizeof(wchar_t) == sizeof(QRgb)) {
-        wchar_t w;
-        std::memcpy(&w, &pixel, sizeof w);
-        std::wmemset(reinterpret_cast<wchar_t *>(span), w, count);
-    } else {
-        std::fill(span, span + count, pixel);
-    }
-}
-
-// Copies `count` pixels. The same prepared line is copied into every row of an image; the C
-// library's memcpy does a long copy with the string instruction, which on some processors runs
-// three times slower for some placements of the source against the rows (measured on these
-// machines' processors: 0.6 ms instead of 0.2 for a 1920 x 1080 image), so long rows go
-// through a plain vector loop, which runs at the same speed wherever the line lies.
+// Copies `count` pixels, a short run or a long one, with ordinary stores.
 inline void copy(QRgb *to, const QRgb *from, std::size_t count)
 {
-#if defined(__SSE2__)
-    if (count >= 64) {
-        std::size_t i = 0;
-        for (; i + 16 <= count; i += 16) {
-            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(from + i));
-            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(from + i + 4));
-            const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i *>(from + i + 8));
-            const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i *>(from + i + 12));
-            _mm_storeu_si128(reinterpret_cast<__m128i *>(to + i), a);
-            _mm_storeu_si128(reinterpret_cast<__m128i *>(to + i + 4), b);
-            _mm_storeu_si128(reinterpret_cast<__m128i *>(to + i + 8), c);
-            _mm_storeu_si128(reinterpret_cast<__m128i *>(to + i + 12), d);
-        }
-        std::memcpy(to + i, from + i, (count - i) * sizeof(QRgb));
-        return;
-    }
-#endif
-    std::memcpy(to, from, count * sizeof(QRgb));
+    copySpan(to, from, count);
 }
 
 inline QRgb *line(uchar *bits, qsizetype bytesPerLine, int y)
@@ -162,8 +76,9 @@ inline QRgb *line(uchar *bits, qsizetype bytesPerLine, int y)
     return reinterpret_cast<QRgb *>(bits + qsizetype(y) * bytesPerLine);
 }
 
-// Fills pixels x0 <= x < x1 of lines y0 <= y < y1 of an image of `width` pixels a line. Lines
-// that lie back to back in memory (the full width of an image without padding) are one fill.
+// Fills pixels x0 <= x < x1 of lines y0 <= y < y1 of an image of `width` pixels a line, for the
+// small painters' boxes: the portable fill, row by row. Lines that lie back to back in memory
+// (the full width of an image without padding) are one fill.
 inline void fillBlock(uchar *bits, qsizetype bytesPerLine, int width, int x0, int x1, int y0,
                       int y1, QRgb pixel)
 {
@@ -171,11 +86,11 @@ inline void fillBlock(uchar *bits, qsizetype bytesPerLine, int width, int x0, in
         return;
     const std::size_t count = std::size_t(x1 - x0);
     if (x0 == 0 && x1 == width && bytesPerLine == qsizetype(count * sizeof(QRgb))) {
-        fill(line(bits, bytesPerLine, y0), count * std::size_t(y1 - y0), pixel);
+        fillPortable(line(bits, bytesPerLine, y0), count * std::size_t(y1 - y0), pixel);
         return;
     }
     for (int y = y0; y < y1; ++y)
-        fill(line(bits, bytesPerLine, y) + x0, count, pixel);
+        fillPortable(line(bits, bytesPerLine, y) + x0, count, pixel);
 }
 
 } // namespace tintwave::pixels

@@ -1,84 +1,142 @@
-// Long runs of 32-bit pixels stored as fast as the machine allows: the whole-image writes of the
-// painters (blocks of rows in one colour, one prepared line copied into every row).
+// Long runs of 32-bit pixels stored as fast as the processor allows: the whole-image writes of
+// the painters (blocks of rows in one colour, one prepared line copied into every row); the scan
+// along a line of pixels that finds where its painted stretches start and end; and the ramp of
+// band colours a form blend's line is painted with.
 //
-// Two choices make the difference, both made at run time:
-// - the instructions: 32-byte vector stores where the processor has them (the build itself
-//   targets the base x86-64 set), 16-byte ones otherwise, the C library's routines elsewhere;
-// - whether the stores go past the caches. An image that fits in the last-level cache stays
-//   there between two paintings, and ordinary stores find it there. A larger one is evicted to
-//   memory by its own writing; every ordinary store then reads its cache line back from memory
-//   before it overwrites it, and streaming stores, which write whole lines to memory without
-//   reading them, take about 0.6 of the time. Small writes never stream: streamed lines leave the
-//   cache, so the next reader of the image would fetch them from memory.
+// This is the program's one home of hand-written vector code. It has two paths:
+// - vector: 16-byte vectors (SSE2), which every x86-64 processor has, so no run-time check is
+//   needed; built only for x86-64;
+// - portable: plain C++ and the C library's memset, wmemset and memcpy, on any processor.
+// The vector path is the default wherever it is built; the tests run both.
+//
+// Streaming: an image that fits in the processor's last-level cache stays there between two
+// paintings, and ordinary stores find it there. A larger one is evicted to memory by its own
+// writing; every ordinary store then reads its cache line back from memory before it overwrites
+// it, and streaming stores, which write whole cache lines to memory without reading them first,
+// take about 0.6 of the time. Small writes never stream: streamed lines leave the cache, so the
+// next reader of the image would fetch them from memory.
+//
+// Plain C++ with no Qt: a pixel is a QRgb (an unsigned 32-bit integer), an image's lines are
+// bytes apart as in a QImage. Every pixel pointer is 4-byte aligned, as in every QImage.
 #pragma once
 
-#include <QRgb>
-#include <QtGlobal>
-
 #include <cstddef>
-#include <vector>
+#include <cstdint>
+#include <cstring>
+#include <cwchar>
+
+#if defined(__x86_64__) || defined(_M_X64)
+#    define TINTWAVE_VECTOR_STORES 1
+#endif
 
 namespace tintwave::pixels {
 
-// The instruction sets the stores have routines for. Portable is the C library's memset,
-// wmemset and memcpy (and the string instruction for long fills), on any processor.
-enum class StoreSet { Portable, Sse2, Avx2 };
+using Pixel = std::uint32_t;
+
+// Whether this build has the vector path (x86-64 only).
+#if defined(TINTWAVE_VECTOR_STORES)
+inline constexpr bool VectorStoresBuilt = true;
+#else
+inline constexpr bool VectorStoresBuilt = false;
+#endif
 
 // How one write stores its pixels.
 struct StoreMethod
 {
-    StoreSet set = StoreSet::Portable;
-    // Streaming stores for the whole cache lines of a run; Portable ignores it.
+    // The vector path; false: the portable one.
+    bool vector = VectorStoresBuilt;
+    // Streaming stores for the whole cache lines of a run (vector path only; ignored otherwise).
     bool streaming = false;
 };
 
-// The sets this processor runs, Portable first, the fastest last.
-const std::vector<StoreSet> &availableStoreSets();
-// The fastest of them, found once.
-StoreSet fastestStoreSet();
-const char *storeSetName(StoreSet set);
+// Writes of at least this many bytes stream. Measured on an AMD EPYC with 32 MiB of level-3
+// cache shared by 15 cores: ordinary stores into an image of 16 MiB already ran at memory speed
+// and streaming ones slightly faster, while at 12 MiB the image still stayed in the cache and
+// streaming ran 1.2 to 1.5 times slower. A 1920 x 1080 image (7.9 MiB) never streams, a
+// 3840 x 2160 one (31.6 MiB) always does.
+inline constexpr std::size_t StreamingThreshold = std::size_t(16) << 20;
 
-// The size of the largest cache, read once from the system (the kernel's description of the
-// processor's caches, then the C library's), 32 MiB when neither says.
-std::size_t lastLevelCacheBytes();
-// Writes of at least this many bytes stream: half the last-level cache. The cache is shared
-// with the other cores: on these machines, with a cache of 32 MiB, ordinary stores into an image
-// of 16 MiB already ran at memory speed and streaming ones slightly faster, while at 12 MiB the
-// image still stayed in the cache and streaming ran 1.2 to 1.5 times slower.
-std::size_t streamingThreshold();
-// The method for a write of `bytes`: the fastest set, streaming from `threshold` bytes up.
-StoreMethod storeMethodFor(std::size_t bytes, std::size_t threshold = streamingThreshold());
+// The method for a write of `bytes`: the vector path where built, streaming from `threshold`
+// bytes up.
+constexpr StoreMethod storeMethodFor(std::size_t bytes, std::size_t threshold = StreamingThreshold)
+{
+    return {VectorStoresBuilt, VectorStoresBuilt && bytes >= threshold};
+}
+
+// The portable fill, inline for the small painters, which fill their boxes row by row: plain
+// stores for a short run; for a longer one memset where the colour's four bytes are equal, else
+// wmemset where a wchar_t is a pixel's size (not on Windows, where it is 2 bytes). Rows of a few
+// hundred pixels that stay in the cache ran 1.5 times faster so than with the 16-byte loop, on an
+// AMD EPYC whose C library picks 32- and 64-byte stores itself.
+inline void fillPortable(Pixel *span, std::size_t count, Pixel pixel)
+{
+    if (count < 16) {
+        for (std::size_t i = 0; i < count; ++i)
+            span[i] = pixel;
+        return;
+    }
+    if ((pixel & 0xff) * 0x01010101u == pixel) {
+        std::memset(span, int(pixel & 0xff), count * sizeof(Pixel));
+        return;
+    }
+    if constexpr (sizeof(wchar_t) == sizeof(Pixel)) {
+        wchar_t w;
+        std::memcpy(&w, &pixel, sizeof w);
+        std::wmemset(reinterpret_cast<wchar_t *>(span), w, count);
+    } else {
+        for (std::size_t i = 0; i < count; ++i)
+            span[i] = pixel;
+    }
+}
 
 // Sets `count` pixels from `span` on to `pixel`.
-void fillSpan(QRgb *span, std::size_t count, QRgb pixel, StoreMethod method);
+void fillSpan(Pixel *span, std::size_t count, Pixel pixel, StoreMethod method = {});
 // Copies `count` pixels from `from` to `to` (the two do not overlap).
-void copySpan(QRgb *to, const QRgb *from, std::size_t count, StoreMethod method);
+void copySpan(Pixel *to, const Pixel *from, std::size_t count, StoreMethod method = {});
 
 // Fills pixels x0 <= x < x1 of lines y0 <= y < y1 of an image of `width` pixels a line, lines
 // `bytesPerLine` apart. Lines that lie back to back in memory are one span.
-void fillRows(uchar *bits, qsizetype bytesPerLine, int width, int x0, int x1, int y0, int y1,
-              QRgb pixel, StoreMethod method);
+void fillRows(unsigned char *bits, std::ptrdiff_t bytesPerLine, int width, int x0, int x1, int y0,
+              int y1, Pixel pixel, StoreMethod method = {});
 
 // Lines y0 <= y < y1 in one colour.
 struct RowBlock
 {
     int y0 = 0;
     int y1 = 0;
-    QRgb pixel = 0;
+    Pixel pixel = 0;
 };
 
 // Fills pixels x0 <= x < x1 of the lines of every block, as fillRows does for each; the blocks
-// in order down the image, apart from one another. The upper and the lower half of the rows
-// are written at the same time.
-void fillRowBlocks(uchar *bits, qsizetype bytesPerLine, int width, int x0, int x1,
-                   const RowBlock *blocks, std::size_t count, StoreMethod method);
-// Copies line[0] .. line[x1 - x0 - 1] to pixels x0 <= x < x1 of every line y0 <= y < y1, four
-// stretches of rows at the same time.
-void copyRows(uchar *bits, qsizetype bytesPerLine, int x0, int x1, int y0, int y1, const QRgb *line,
-              StoreMethod method);
+// in order down the image, apart from one another. On the vector path the upper and the lower
+// half of the rows are written at the same time.
+void fillRowBlocks(unsigned char *bits, std::ptrdiff_t bytesPerLine, int width, int x0, int x1,
+                   const RowBlock *blocks, std::size_t count, StoreMethod method = {});
+// Copies line[0] .. line[x1 - x0 - 1] to pixels x0 <= x < x1 of every line y0 <= y < y1; on the
+// vector path four stretches of rows at the same time.
+void copyRows(unsigned char *bits, std::ptrdiff_t bytesPerLine, int x0, int x1, int y0, int y1,
+              const Pixel *line, StoreMethod method = {});
 
 // Ends a write made of streaming stores: orders them before whatever the program stores or
 // hands over next (another thread or process may read the image). Nothing for other methods.
 void finishStores(StoreMethod method);
+
+// The first position p, from <= p < n, whose pixel is 0 (firstZero) or is not (firstNonZero);
+// n when there is none.
+std::size_t firstZero(const Pixel *pixels, std::size_t from, std::size_t n,
+                      StoreMethod method = {});
+std::size_t firstNonZero(const Pixel *pixels, std::size_t from, std::size_t n,
+                         StoreMethod method = {});
+
+// Fills out[0 .. n-1] with a ramp of opaque colours: out[k] has the channels red, green and
+// blue of start plus k steps (added one step at a time, as the band table adds them), each
+// rounded half to even and kept within 0..255 (NaN gives 0), as roundedChannel does.
+void rampPixels(Pixel *out, std::size_t n, const double (&start)[3], const double (&step)[3],
+                StoreMethod method = {});
+
+// out[i] = the opaque pixel of red[i], green[i] and blue[i] for 0 <= i < n, each rounded half to
+// even and kept within 0..255 (NaN gives 0), as roundedChannel does.
+void channelPixels(Pixel *out, const double *red, const double *green, const double *blue,
+                   std::size_t n, StoreMethod method = {});
 
 } // namespace tintwave::pixels

@@ -2,14 +2,9 @@
 
 #include "BoxPainter.h"
 #include "PixelRows.h"
-#include "Rounding.h"
 
 #include <algorithm>
 #include <utility>
-
-#if defined(__SSE2__)
-#    include <emmintrin.h>
-#endif
 
 namespace tintwave {
 
@@ -29,27 +24,6 @@ std::pair<long long, long long> edges(double from, double to, double scale)
 int clip(long long v, int limit)
 {
     return int(std::clamp(v, 0LL, (long long)limit));
-}
-
-// A band value as a channel: to the nearest whole number, a half to the even neighbour, kept
-// within 0..255, as BandTable::colour has it. Inline, since a call of Blend rounds a few hundred.
-int channelOf(double value)
-{
-#if defined(__SSE2__)
-    // Within int's range the conversion instruction rounds as roundHalfEven does: in the current
-    // mode, which the program never leaves (to nearest, halves to even).
-    if (value > -2147483648.0 && value < 2147483647.0)
-        return std::clamp(_mm_cvtsd_si32(_mm_set_sd(value)), 0, 255);
-#endif
-    return std::clamp(roundHalfEven(value), 0, 255);
-}
-
-// Band colour k (1..capacity) as an opaque pixel.
-QRgb bandPixel(const PreviewBandTable &table, int k)
-{
-    const std::size_t i = std::size_t(k);
-    return 0xff000000u | QRgb(channelOf(table.BandRed[i])) << 16
-        | QRgb(channelOf(table.BandGreen[i])) << 8 | QRgb(channelOf(table.BandBlue[i]));
 }
 
 } // namespace
@@ -73,6 +47,7 @@ void PreviewPainter::place(const detail::BandArea &area, const Layout &layout)
 
     m_runs.clear();
     m_segments.clear();
+    m_lastBand = 0;
     if (m_x0 >= m_x1 || m_y0 >= m_y1)
         return;
 
@@ -103,6 +78,7 @@ void PreviewPainter::place(const detail::BandArea &area, const Layout &layout)
         while (p < end && m_bandAt[std::size_t(p - first)] == band)
             ++p;
         m_runs.push_back({from, p, band});
+        m_lastBand = std::max(m_lastBand, band);
         if (!m_segments.empty() && m_segments.back().to == from)
             m_segments.back().to = p;
         else
@@ -118,16 +94,24 @@ void PreviewPainter::paintDirect(QImage &image, const detail::BandArea &area,
     const bool frameKept = m_frameKept && image.cacheKey() == m_imageKey;
     uchar *const bits = image.bits();
     const qsizetype bytesPerLine = image.bytesPerLine();
+    // The pixels of bands 1 to the last the runs take, all at once.
+    m_bandPixels.resize(std::size_t(m_lastBand) + 1);
+    pixels::channelPixels(m_bandPixels.data() + 1, table.BandRed.data() + 1,
+                          table.BandGreen.data() + 1, table.BandBlue.data() + 1,
+                          std::size_t(m_lastBand));
+    const auto bandPixel = [this](int band) {
+        return m_bandPixels[std::size_t(band)];
+    };
     if (m_rows) {
         // Each run a block of whole rows across the inside of the frame.
         for (const Run &run : m_runs)
             pixels::fillBlock(bits, bytesPerLine, image.width(), m_x0, m_x1, run.from, run.to,
-                              bandPixel(table, run.band));
+                              bandPixel(run.band));
     } else if (!m_runs.empty()) {
         // One row of the bands' pixels, copied into every row inside the frame.
         QRgb *const line = m_line.data();
         for (const Run &run : m_runs) {
-            const QRgb pixel = bandPixel(table, run.band);
+            const QRgb pixel = bandPixel(run.band);
             for (int x = run.from; x < run.to; ++x)
                 line[x - m_x0] = pixel;
         }

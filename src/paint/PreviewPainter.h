@@ -70,6 +70,8 @@ private:
     std::vector<Run> m_segments; // painted stretches back to back (band unused)
     std::vector<int> m_bandAt; // scratch of place(): the last band at each position, 0 none
     std::vector<QRgb> m_line; // columns: one row of the bands' pixels, from m_x0
+    int m_lastBand = 0; // the highest band number of the runs
+    std::vector<QRgb> m_bandPixels; // scratch of a paint: band k's pixel at entry k
     // The image's cache key after the last paint, while the frame drawn then is still on it.
     qint64 m_imageKey = 0;
     bool m_frameKept = false;

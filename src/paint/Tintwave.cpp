@@ -4,38 +4,12 @@
 #include "PixelRows.h"
 #include "Rounding.h"
 
-#if defined(__SSE2__)
-#    include <emmintrin.h>
-#endif
-
 #include <algorithm>
-#include <cstdint>
 #include <vector>
 
 namespace tintwave {
 
 namespace {
-
-// A band channel as BandTable::colour makes it (rounded half to even, kept within 0..255), without
-// a library call: converting a double to an integer rounds in the current rounding mode, which the
-// program never leaves (to nearest, halves to even). Below 0 (or NaN) gives 0, 255 and above 255.
-int channelOf(double value)
-{
-#if defined(__SSE2__)
-    // Without branches: maxsd gives its second operand, 0, for NaN.
-    const __m128d kept
-        = _mm_min_sd(_mm_max_sd(_mm_set_sd(value), _mm_setzero_pd()), _mm_set_sd(255.0));
-    return _mm_cvtsd_si32(kept);
-#else
-    if (value >= 255)
-        return 255;
-    if (!(value > 0))
-        return 0;
-    // Adding and taking away 1.5 * 2^52 rounds a double below 2^51 to a whole number, halves to
-    // even, in the default rounding mode.
-    return int((value + 6755399441055744.0) - 6755399441055744.0);
-#endif
-}
 
 // A corner as the module's Line call receives it: rounded to the nearest single-precision value
 // (halves to even), back in a double.
@@ -44,19 +18,11 @@ double asSingle(double v)
     return double(float(v));
 }
 
-#if defined(__SSE2__)
-// asSingle of two corners at once.
-__m128d asSingles(__m128d v)
-{
-    return _mm_cvtps_pd(_mm_cvtpd_ps(v));
-}
-#endif
-
 // The opaque pixel of a band's three values.
 QRgb bandPixel(double red, double green, double blue)
 {
-    return 0xff000000u | (QRgb(channelOf(red)) << 16) | (QRgb(channelOf(green)) << 8)
-        | QRgb(channelOf(blue));
+    return 0xff000000u | (QRgb(roundedChannel(red)) << 16) | (QRgb(roundedChannel(green)) << 8)
+        | QRgb(roundedChannel(blue));
 }
 
 // Builds the line into `line`, with `scratch` for the bands, both reusing their memory.
@@ -112,40 +78,9 @@ void buildLine(BandLine &line, std::vector<QRgb> &scratch, QSize deviceSize, qre
         // comparison in the chain of additions (a third of the time of the whole line) and
         // gives the same pixel: a channel of 0. From a start of 0 or more nothing else differs.
         setBandSteps(box, n);
-#if defined(__SSE2__)
-        // Red and green side by side in one register, blue in another: each lane's additions
-        // and rounding are those of the scalar code.
-        const __m128d zero = _mm_setzero_pd();
-        const __m128d top = _mm_set1_pd(255.0);
-        const __m128d stepRedGreen = _mm_set_pd(box.BoxGreen[2], box.BoxRed[2]);
-        const __m128d stepBlue = _mm_set_sd(box.BoxBlue[2]);
-        __m128d redGreen = _mm_set_pd(box.BoxGreen[0], box.BoxRed[0]);
-        __m128d blue = _mm_set_sd(box.BoxBlue[0]);
-        for (int k = 1; k <= n; ++k) {
-            // Both kept within 0..255, then converted (halves to even, as channelOf).
-            const __m128i rg = _mm_cvtpd_epi32(_mm_min_pd(_mm_max_pd(redGreen, zero), top));
-            const int b = _mm_cvtsd_si32(_mm_min_sd(_mm_max_sd(blue, zero), top));
-            // rg holds red in bits 0..31 and green in bits 32..63 of its low half.
-            const auto both = std::uint64_t(_mm_cvtsi128_si64(rg));
-            bandPixels[k] = 0xff000000u | QRgb(both << 16) | QRgb(both >> 24) | QRgb(b);
-            redGreen = _mm_add_pd(redGreen, stepRedGreen);
-            blue = _mm_add_sd(blue, stepBlue);
-        }
-#else
-        const double stepRed = box.BoxRed[2];
-        const double stepGreen = box.BoxGreen[2];
-        const double stepBlue = box.BoxBlue[2];
-        double red = box.BoxRed[0];
-        double green = box.BoxGreen[0];
-        double blue = box.BoxBlue[0];
-        bandPixels[1] = bandPixel(red, green, blue);
-        for (int k = 2; k <= n; ++k) {
-            red += stepRed;
-            green += stepGreen;
-            blue += stepBlue;
-            bandPixels[k] = bandPixel(red, green, blue);
-        }
-#endif
+        const double start[3] = {box.BoxRed[0], box.BoxGreen[0], box.BoxBlue[0]};
+        const double step[3] = {box.BoxRed[2], box.BoxGreen[2], box.BoxBlue[2]};
+        pixels::rampPixels(bandPixels + 1, std::size_t(n), start, step);
     } else {
         forEachBandValue(box, n, [bandPixels](int k, double red, double green, double blue) {
             bandPixels[k] = bandPixel(red, green, blue);
@@ -159,7 +94,7 @@ void buildLine(BandLine &line, std::vector<QRgb> &scratch, QSize deviceSize, qre
         line.paint(from, to, bandPixels[effect == 1 ? 2 : 1]);
     }
     // Each band's two edges mapped on their own, as fillBoxes maps a box's corners (both within
-    // 0..length), two bands at a time. Everything the loop reads is captured by value: the
+    // 0..length). Everything the loop reads is captured by value: the
     // pixels it stores could otherwise be read back as any of the integers it refers to, and
     // those would be loaded again for every band.
     const BandLine::Brush brush = line.brush();
@@ -180,24 +115,6 @@ void buildLine(BandLine &line, std::vector<QRgb> &scratch, QSize deviceSize, qre
                     brush.paint(lo, hi, bandPixels[k]);
             };
             long long k = first;
-#if defined(__SSE2__)
-            const __m128d origins = _mm_set1_pd(origin);
-            const __m128d sizes = _mm_set1_pd(size);
-            const __m128d scales = _mm_set1_pd(scale);
-            for (; k + 1 <= last; k += 2, band += 2 * bandStep) {
-                // Bands k and k + 1, each as forEachBand computes it.
-                const __m128d ks = _mm_set_pd(double(int(k + 1)), double(int(k)));
-                const __m128d from = _mm_add_pd(origins, _mm_mul_pd(ks, sizes));
-                const __m128d to = _mm_add_pd(from, sizes);
-                const __m128i edges = _mm_unpacklo_epi64(
-                    pixels::deviceEdges(_mm_mul_pd(scales, asSingles(from)), length),
-                    pixels::deviceEdges(_mm_mul_pd(scales, asSingles(to)), length));
-                const auto froms = std::uint64_t(_mm_cvtsi128_si64(edges));
-                const auto tos = std::uint64_t(_mm_cvtsi128_si64(_mm_unpackhi_epi64(edges, edges)));
-                paintBand(int(std::uint32_t(froms)), int(std::uint32_t(tos)), band);
-                paintBand(int(froms >> 32), int(tos >> 32), band + bandStep);
-            }
-#endif
             for (; k <= last; ++k, band += bandStep) {
                 const double from = origin + int(k) * size;
                 paintBand(pixels::deviceEdge(scale * asSingle(from), length),

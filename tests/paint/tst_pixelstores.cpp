@@ -1,15 +1,15 @@
-// The long stores of the painters, each routine on its own: every set of instructions this
-// processor runs, ordinary and streaming, on runs of every length around the vectors' sizes,
-// starting at every place within a cache line, and on images whose lines are padded, narrow,
-// odd or in blocks with gaps. Every expected pixel is worked out here from its position.
+// The long stores of the painters, each routine on its own: the portable path and, where it is
+// built, the vector path, ordinary and streaming, on runs of every length around the vectors'
+// sizes, starting at every place within a cache line, on images whose lines are padded, narrow,
+// odd or in blocks with gaps, and on whole images past the size from which the painters stream.
+// Every expected pixel is worked out here from its position.
 #include "PixelStores.h"
 
-#include <QFile>
 #include <QTest>
 
 #include <algorithm>
 #include <cstdint>
-#include <optional>
+#include <limits>
 #include <vector>
 
 using namespace tintwave::pixels;
@@ -54,15 +54,27 @@ struct Buffer
     std::size_t first = 0;
 };
 
+// Both paths of the store layer, the vector one ordinary and streaming, where it is built.
+std::vector<StoreMethod> methods()
+{
+    std::vector<StoreMethod> all {{false, false}};
+    if (VectorStoresBuilt) {
+        all.push_back({true, false});
+        all.push_back({true, true});
+    }
+    return all;
+}
+
+const char *methodName(StoreMethod method)
+{
+    return !method.vector ? "portable" : method.streaming ? "vector, streaming" : "vector";
+}
+
 void addMethods()
 {
     QTest::addColumn<StoreMethod>("method");
-    // The portable routines have no streaming stores.
-    for (const StoreSet set : availableStoreSets())
-        for (const bool streaming : {false, true})
-            if (!streaming || set != StoreSet::Portable)
-                QTest::addRow("%s%s", storeSetName(set), streaming ? ", streaming" : "")
-                    << StoreMethod {set, streaming};
+    for (const StoreMethod method : methods())
+        QTest::addRow("%s", methodName(method)) << method;
 }
 
 // Lengths around every vector and loop size the routines use, and some long ones.
@@ -76,23 +88,6 @@ const std::size_t lengths[]
             QFAIL(qPrintable(what)); \
     } while (false)
 
-// Whether the "flags" line of /proc/cpuinfo lists `flag`, that is whether the kernel says the
-// processor has it; nothing where there is no such file.
-std::optional<bool> kernelSaysProcessorHas(const QByteArray &flag)
-{
-    QFile file(QStringLiteral("/proc/cpuinfo"));
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    while (!file.atEnd()) {
-        const QByteArray line = file.readLine();
-        if (!line.startsWith("flags"))
-            continue;
-        const QList<QByteArray> words = line.mid(line.indexOf(':') + 1).simplified().split(' ');
-        return words.contains(flag);
-    }
-    return std::nullopt;
-}
-
 } // namespace
 
 class TestPixelStores : public QObject
@@ -100,7 +95,7 @@ class TestPixelStores : public QObject
     Q_OBJECT
 
 private slots:
-    void setsOfThisProcessor();
+    void pathsOfThisBuild();
     void streamingFromTheThreshold();
     void fillSpan_data() { addMethods(); }
     void fillSpan();
@@ -110,47 +105,48 @@ private slots:
     void fillRowBlocks();
     void copyRows_data() { addMethods(); }
     void copyRows();
+    void firstZeroAndNonZero_data() { addMethods(); }
+    void firstZeroAndNonZero();
+    void imagesPastTheStreamingThreshold();
+    void rampPixels_data();
+    void rampPixels();
+    void longRampOfQuarters_data() { addMethods(); }
+    void longRampOfQuarters();
+    void channelPixels_data() { addMethods(); }
+    void channelPixels();
 };
 
-void TestPixelStores::setsOfThisProcessor()
+void TestPixelStores::pathsOfThisBuild()
 {
-    const std::vector<StoreSet> &sets = availableStoreSets();
-    QVERIFY(!sets.empty());
-    QCOMPARE(sets.front(), StoreSet::Portable);
-    QCOMPARE(fastestStoreSet(), sets.back());
-    qInfo("store sets run here: %s",
-          [&] {
-              QByteArray names;
-              for (const StoreSet set : sets)
-                  names += QByteArray(names.isEmpty() ? "" : ", ") + storeSetName(set);
-              return names;
-          }()
-              .constData());
-#if defined(__x86_64__)
-    // Every x86-64 processor has 16-byte vectors; 32-byte ones where the kernel lists avx2.
-    QVERIFY(std::find(sets.begin(), sets.end(), StoreSet::Sse2) != sets.end());
-    if (const std::optional<bool> avx2 = kernelSaysProcessorHas("avx2"))
-        QCOMPARE(std::find(sets.begin(), sets.end(), StoreSet::Avx2) != sets.end(), *avx2);
+    // Every x86-64 processor has 16-byte vectors: a build for one has the vector path, and
+    // uses it by default.
+#if defined(__x86_64__) || defined(_M_X64)
+    QVERIFY(VectorStoresBuilt);
 #endif
-    QVERIFY(lastLevelCacheBytes() >= (std::size_t(64) << 10));
+    QCOMPARE(StoreMethod {}.vector, VectorStoresBuilt);
+    QVERIFY(!StoreMethod {}.streaming);
+    qInfo("store paths run here: %s", VectorStoresBuilt ? "portable, vector" : "portable");
 }
 
 void TestPixelStores::streamingFromTheThreshold()
 {
-    const bool canStream = fastestStoreSet() != StoreSet::Portable;
     for (const std::size_t threshold : {std::size_t(1), std::size_t(4096), std::size_t(1) << 24}) {
         const StoreMethod below = storeMethodFor(threshold - 1, threshold);
         const StoreMethod at = storeMethodFor(threshold, threshold);
         const StoreMethod above = storeMethodFor(threshold * 3, threshold);
-        QCOMPARE(below.set, fastestStoreSet());
-        QCOMPARE(at.set, fastestStoreSet());
+        QCOMPARE(below.vector, VectorStoresBuilt);
+        QCOMPARE(at.vector, VectorStoresBuilt);
         QVERIFY(!below.streaming);
-        QCOMPARE(at.streaming, canStream);
-        QCOMPARE(above.streaming, canStream);
+        QCOMPARE(at.streaming, VectorStoresBuilt);
+        QCOMPARE(above.streaming, VectorStoresBuilt);
     }
-    // The machine's own threshold, the one the painters' writes use.
-    QCOMPARE(storeMethodFor(streamingThreshold() - 1).streaming, false);
-    QCOMPARE(storeMethodFor(streamingThreshold()).streaming, canStream);
+    // The threshold the painters' writes use: 16 MiB, between a 1920 x 1080 image, which stays
+    // in the cache, and a 3840 x 2160 one, which does not.
+    QCOMPARE(StreamingThreshold, std::size_t(16) << 20);
+    QVERIFY(!storeMethodFor(std::size_t(1920) * 1080 * 4).streaming);
+    QCOMPARE(storeMethodFor(std::size_t(3840) * 2160 * 4).streaming, VectorStoresBuilt);
+    QCOMPARE(storeMethodFor(StreamingThreshold - 1).streaming, false);
+    QCOMPARE(storeMethodFor(StreamingThreshold).streaming, VectorStoresBuilt);
 }
 
 void TestPixelStores::fillSpan()
@@ -313,6 +309,208 @@ void TestPixelStores::copyRows()
                 }
             }
         }
+    }
+}
+
+void TestPixelStores::firstZeroAndNonZero()
+{
+    QFETCH(StoreMethod, method);
+    // A line with a stretch of unpainted (0) pixels at every length and place around the four
+    // pixels a vector holds, scanned from every start.
+    for (const std::size_t n : {0, 1, 3, 4, 5, 8, 9, 17, 40}) {
+        for (std::size_t zeroFrom = 0; zeroFrom <= n; ++zeroFrom) {
+            for (std::size_t zeroTo = zeroFrom; zeroTo <= n; ++zeroTo) {
+                std::vector<QRgb> line(n + 4, 0xff00ff00u); // painted beyond n: never looked at
+                for (std::size_t i = zeroFrom; i < zeroTo; ++i)
+                    line[i] = 0;
+                for (std::size_t from = 0; from <= n; ++from) {
+                    // Worked out by hand: the first zero from `from` is `from` itself inside the
+                    // stretch, its start before it, none (n) after it; the first non-zero the
+                    // reverse.
+                    const std::size_t zero = from < zeroFrom ? (zeroFrom < zeroTo ? zeroFrom : n)
+                        : from < zeroTo                      ? from
+                                                             : n;
+                    const std::size_t nonZero = from < zeroFrom ? from
+                        : from < zeroTo                         ? (zeroTo < n ? zeroTo : n)
+                                                                : from;
+                    VERIFY_AT(firstZero(line.data(), from, n, method) == zero,
+                              QStringLiteral("zeros %1..%2 of %3, from %4: first zero %5, not %6")
+                                  .arg(zeroFrom)
+                                  .arg(zeroTo)
+                                  .arg(n)
+                                  .arg(from)
+                                  .arg(firstZero(line.data(), from, n, method))
+                                  .arg(zero));
+                    VERIFY_AT(firstNonZero(line.data(), from, n, method) == std::min(nonZero, n),
+                              QStringLiteral("zeros %1..%2 of %3, from %4: first non-zero %5, not "
+                                             "%6")
+                                  .arg(zeroFrom)
+                                  .arg(zeroTo)
+                                  .arg(n)
+                                  .arg(from)
+                                  .arg(firstNonZero(line.data(), from, n, method))
+                                  .arg(std::min(nonZero, n)));
+                }
+            }
+        }
+    }
+}
+
+void TestPixelStores::imagesPastTheStreamingThreshold()
+{
+    // Whole images just larger than the size from which the painters' writes stream, with the
+    // method they get for that size, and lines padded by an odd number of pixels (so that no two
+    // neighbouring lines start at the same place within a cache line).
+    const int width = 2049;
+    const int pad = 3;
+    const int perLine = width + pad;
+    const int rows = int(StreamingThreshold / sizeof(QRgb) / std::size_t(width)) + 3;
+    const std::size_t bytes = std::size_t(width) * std::size_t(rows) * sizeof(QRgb);
+    const StoreMethod method = storeMethodFor(bytes);
+    QVERIFY(bytes >= StreamingThreshold);
+    QCOMPARE(method.streaming, VectorStoresBuilt);
+
+    std::vector<QRgb> prepared(static_cast<std::size_t>(width));
+    for (std::size_t i = 0; i < prepared.size(); ++i)
+        prepared[i] = linePixel(i);
+    const auto rowPixel = [](int y) {
+        return 0xff000000u | QRgb(y * 40503 + 7) % 0xffffffu;
+    };
+    std::vector<RowBlock> blocks;
+    for (int y = 0; y < rows; y += 5)
+        blocks.push_back({y, std::min(y + 4, rows), rowPixel(y)}); // a gap of one row after each
+
+    for (const bool copying : {false, true}) {
+        Buffer buffer(std::size_t(perLine) * std::size_t(rows));
+        // From x 1 to the end: the runs start one pixel past the lines' own starts.
+        if (copying)
+            tintwave::pixels::copyRows(buffer.bits(), qsizetype(perLine) * 4, 1, width, 0, rows,
+                                       prepared.data(), method);
+        else
+            tintwave::pixels::fillRowBlocks(buffer.bits(), qsizetype(perLine) * 4, width, 1, width,
+                                            blocks.data(), blocks.size(), method);
+        finishStores(method);
+        for (std::ptrdiff_t i = buffer.begin(); i < buffer.end(); ++i) {
+            const std::ptrdiff_t y = i >= 0 ? i / perLine : -1;
+            const std::ptrdiff_t x = i >= 0 ? i % perLine : -1;
+            const bool inside
+                = y >= 0 && y < rows && x >= 1 && x < width && (copying || y % 5 != 4);
+            const QRgb expected = !inside ? buffer.original(i)
+                : copying                 ? linePixel(std::size_t(x - 1))
+                                          : rowPixel(int(y - y % 5));
+            VERIFY_AT(buffer.pixel(i) == expected,
+                      QStringLiteral("%1: pixel %2, %3 is %4 instead of %5")
+                          .arg(copying ? "copy" : "fill")
+                          .arg(x)
+                          .arg(y)
+                          .arg(buffer.pixel(i), 8, 16)
+                          .arg(expected, 8, 16));
+        }
+    }
+}
+
+void TestPixelStores::rampPixels_data()
+{
+    QTest::addColumn<StoreMethod>("method");
+    QTest::addColumn<std::vector<double>>("start");
+    QTest::addColumn<std::vector<double>>("step");
+    // The expected pixels, worked out by hand.
+    QTest::addColumn<std::vector<QRgb>>("expected");
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (const StoreMethod method : methods()) {
+        const char *name = methodName(method);
+        // red 0.5 1.5 2.5 3.5, green 2.5 .. 5.5, blue -0.5 .. 2.5
+        QTest::addRow("%s: halves to even", name)
+            << method << std::vector<double> {0.5, 2.5, -0.5} << std::vector<double> {1, 1, 1}
+            << std::vector<QRgb> {0xff000200u, 0xff020400u, 0xff020402u, 0xff040602u};
+        // red -3 -1.5 0 1.5, green 254 254.75 255.5 256.25, blue 300 280 260 240
+        QTest::addRow("%s: kept within 0 to 255", name)
+            << method << std::vector<double> {-3, 254, 300} << std::vector<double> {1.5, 0.75, -20}
+            << std::vector<QRgb> {0xff00feffu, 0xff00ffffu, 0xff00ffffu, 0xff02fff0u};
+        // green 10 10.25 10.5, blue 0 100 200
+        QTest::addRow("%s: NaN gives 0", name)
+            << method << std::vector<double> {nan, 10, 0} << std::vector<double> {0, 0.25, 100}
+            << std::vector<QRgb> {0xff000a00u, 0xff000a64u, 0xff000ac8u};
+        QTest::addRow("%s: none", name) << method << std::vector<double> {1, 2, 3}
+                                        << std::vector<double> {1, 1, 1} << std::vector<QRgb> {};
+    }
+}
+
+void TestPixelStores::rampPixels()
+{
+    QFETCH(StoreMethod, method);
+    QFETCH(std::vector<double>, start);
+    QFETCH(std::vector<double>, step);
+    QFETCH(std::vector<QRgb>, expected);
+    std::vector<QRgb> out(expected.size() + 1, 0x12345678u); // one more: never written
+    tintwave::pixels::rampPixels(out.data(), expected.size(), {start[0], start[1], start[2]},
+                                 {step[0], step[1], step[2]}, method);
+    QCOMPARE(out.back(), 0x12345678u);
+    out.pop_back();
+    QCOMPARE(out, expected);
+}
+
+void TestPixelStores::longRampOfQuarters()
+{
+    QFETCH(StoreMethod, method);
+    // Channels on quarters only, so that every sum is exact: value q / 4 rounds to the whole
+    // number below it for a remainder of 0 or 1 quarter, above it for 3, and to the even one of
+    // the two for 2; then it is kept within 0..255. Long enough to leave that range both ways.
+    const int startQuarters[3] = {-41, 0, 1200};
+    const int stepQuarters[3] = {1, 2, -3};
+    const auto channel = [](int q) {
+        const int below = q >= 0 ? q / 4 : -((-q + 3) / 4);
+        const int remainder = q - 4 * below;
+        const int whole = remainder < 2 ? below : remainder > 2 ? below + 1 : below + (below & 1);
+        return std::clamp(whole, 0, 255);
+    };
+    const std::size_t n = 1501;
+    std::vector<QRgb> out(n);
+    tintwave::pixels::rampPixels(
+        out.data(), n, {startQuarters[0] / 4.0, startQuarters[1] / 4.0, startQuarters[2] / 4.0},
+        {stepQuarters[0] / 4.0, stepQuarters[1] / 4.0, stepQuarters[2] / 4.0}, method);
+    for (std::size_t k = 0; k < n; ++k) {
+        int q[3];
+        for (int c = 0; c < 3; ++c)
+            q[c] = startQuarters[c] + int(k) * stepQuarters[c];
+        const QRgb expected = qRgb(channel(q[0]), channel(q[1]), channel(q[2]));
+        VERIFY_AT(out[k] == expected,
+                  QStringLiteral("pixel %1 is %2 instead of %3")
+                      .arg(k)
+                      .arg(out[k], 8, 16)
+                      .arg(expected, 8, 16));
+    }
+}
+
+void TestPixelStores::channelPixels()
+{
+    QFETCH(StoreMethod, method);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    // Values and the channels they give, worked out by hand: halves to even, kept within 0..255.
+    const std::vector<std::pair<double, int>> table = {
+        {0.5, 0},  {1.5, 2},   {2.5, 2},     {254.5, 254},  {254.51, 255}, {255.5, 255}, {-0.5, 0},
+        {-7, 0},   {300, 255}, {nan, 0},     {127.49, 127}, {3e9, 255},    {-3e9, 0},    {99, 99},
+        {0.49, 0}, {17.5, 18}, {1e300, 255}, {-1e300, 0},   {200.25, 200}};
+    // Every length up to the table's, so that an odd one leaves a pixel after the pairs; the
+    // channels shifted against one another so that each sees every value.
+    for (std::size_t n = 0; n <= table.size(); ++n) {
+        std::vector<double> red, green, blue;
+        std::vector<QRgb> expected;
+        for (std::size_t i = 0; i < n; ++i) {
+            const auto &r = table[i];
+            const auto &g = table[(i + 5) % table.size()];
+            const auto &b = table[(i + 11) % table.size()];
+            red.push_back(r.first);
+            green.push_back(g.first);
+            blue.push_back(b.first);
+            expected.push_back(qRgb(r.second, g.second, b.second));
+        }
+        std::vector<QRgb> out(n + 1, 0x12345678u); // one more: never written
+        tintwave::pixels::channelPixels(out.data(), red.data(), green.data(), blue.data(), n,
+                                        method);
+        QCOMPARE(out.back(), 0x12345678u);
+        out.pop_back();
+        QCOMPARE(out, expected);
     }
 }
 
