@@ -458,7 +458,8 @@ void fillRowBlocks(unsigned char *bits, std::ptrdiff_t bytesPerLine, int width, 
     if (rows == 0)
         return;
 
-    if (!VectorStoresBuilt || !method.vector || method.streaming || rows < 2) {
+    if (!VectorStoresBuilt || !method.vector || !method.pairedFills || method.streaming
+        || rows < 2) {
         walk.at = blocks;
         walk.end = blocks + blockCount;
         walk.y = blocks[0].y0;

@@ -957,39 +957,41 @@ void TestPainting::bandLineWithEveryStore()
             target.setPixel(x, y, qRgb((x * 7) & 255, (y * 13) & 255, 201));
     const std::vector<QRgb> before = storage;
 
-    for (const bool vector : {false, true}) {
-        for (const bool streaming : {false, true}) {
-            if (vector && !pixels::VectorStoresBuilt)
-                continue;
-            storage = before;
-            uchar *const corner
-                = target.bits() + qsizetype(at.y()) * target.bytesPerLine() + qsizetype(at.x()) * 4;
-            line.write(corner, target.bytesPerLine(), part, {vector, streaming});
-            const QString method = QStringLiteral("%1%2").arg(
-                QLatin1String(vector ? "vector" : "portable"), streaming ? ", streaming" : "");
-            for (std::size_t i = 0; i < storage.size(); ++i) {
-                const std::ptrdiff_t offset = std::ptrdiff_t(i) - std::ptrdiff_t(first);
-                const int y = offset >= 0 ? int(offset / perLine) : -1;
-                const int x = offset >= 0 ? int(offset % perLine) : -1;
-                const QPoint p = QPoint(x, y) - at + part.topLeft();
-                const bool inside
-                    = y >= 0 && y < size.height() && x < size.width() && part.contains(p);
-                const bool good = inside ? o.accepts(p.x(), p.y(), storage[i], before[i])
-                                         : storage[i] == before[i];
-                if (!good)
-                    QFAIL(qPrintable(
-                        QStringLiteral("%1: target pixel %2, %3 (area pixel %4, %5) is %6, was %7, "
-                                       "expected %8")
-                            .arg(method)
-                            .arg(x)
-                            .arg(y)
-                            .arg(p.x())
-                            .arg(p.y())
-                            .arg(storage[i], 8, 16)
-                            .arg(before[i], 8, 16)
-                            .arg(inside ? QString::fromStdString(o.at(p.x(), p.y()).describe())
-                                        : QStringLiteral("no change"))));
-            }
+    // The portable path and the vector one's ordinary, paired and streaming stores.
+    const pixels::StoreMethod methods[]
+        = {{false, false, false}, {true, false, false}, {true, true, false}, {true, false, true}};
+    for (const pixels::StoreMethod storeMethod : methods) {
+        if (storeMethod.vector && !pixels::VectorStoresBuilt)
+            continue;
+        storage = before;
+        uchar *const corner
+            = target.bits() + qsizetype(at.y()) * target.bytesPerLine() + qsizetype(at.x()) * 4;
+        line.write(corner, target.bytesPerLine(), part, storeMethod);
+        const QString method = QLatin1String(!storeMethod.vector           ? "portable"
+                                                 : storeMethod.streaming   ? "vector, streaming"
+                                                 : storeMethod.pairedFills ? "vector, paired"
+                                                                           : "vector");
+        for (std::size_t i = 0; i < storage.size(); ++i) {
+            const std::ptrdiff_t offset = std::ptrdiff_t(i) - std::ptrdiff_t(first);
+            const int y = offset >= 0 ? int(offset / perLine) : -1;
+            const int x = offset >= 0 ? int(offset % perLine) : -1;
+            const QPoint p = QPoint(x, y) - at + part.topLeft();
+            const bool inside = y >= 0 && y < size.height() && x < size.width() && part.contains(p);
+            const bool good
+                = inside ? o.accepts(p.x(), p.y(), storage[i], before[i]) : storage[i] == before[i];
+            if (!good)
+                QFAIL(qPrintable(
+                    QStringLiteral("%1: target pixel %2, %3 (area pixel %4, %5) is %6, was %7, "
+                                   "expected %8")
+                        .arg(method)
+                        .arg(x)
+                        .arg(y)
+                        .arg(p.x())
+                        .arg(p.y())
+                        .arg(storage[i], 8, 16)
+                        .arg(before[i], 8, 16)
+                        .arg(inside ? QString::fromStdString(o.at(p.x(), p.y()).describe())
+                                    : QStringLiteral("no change"))));
         }
     }
 }

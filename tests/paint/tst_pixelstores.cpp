@@ -1,8 +1,8 @@
 // The long stores of the painters, each routine on its own: the portable path and, where it is
-// built, the vector path, ordinary and streaming, on runs of every length around the vectors'
-// sizes, starting at every place within a cache line, on images whose lines are padded, narrow,
-// odd or in blocks with gaps, and on whole images past the size from which the painters stream.
-// Every expected pixel is worked out here from its position.
+// built, the vector path, ordinary, with paired fills and streaming, on runs of every length around
+// the vectors' sizes, starting at every place within a cache line, on images whose lines are
+// padded, narrow, odd or in blocks with gaps, and on whole images past the size from which the
+// painters stream. Every expected pixel is worked out here from its position.
 #include "PixelStores.h"
 
 #include <QTest>
@@ -54,20 +54,25 @@ struct Buffer
     std::size_t first = 0;
 };
 
-// Both paths of the store layer, the vector one ordinary and streaming, where it is built.
+// Both paths of the store layer, the vector one ordinary, with paired fills and streaming,
+// where it is built.
 std::vector<StoreMethod> methods()
 {
-    std::vector<StoreMethod> all {{false, false}};
+    std::vector<StoreMethod> all {{false, false, false}};
     if (VectorStoresBuilt) {
-        all.push_back({true, false});
-        all.push_back({true, true});
+        all.push_back({true, false, false});
+        all.push_back({true, true, false});
+        all.push_back({true, false, true});
     }
     return all;
 }
 
 const char *methodName(StoreMethod method)
 {
-    return !method.vector ? "portable" : method.streaming ? "vector, streaming" : "vector";
+    return !method.vector    ? "portable"
+        : method.streaming   ? "vector, streaming"
+        : method.pairedFills ? "vector, paired fills"
+                             : "vector";
 }
 
 void addMethods()
@@ -96,7 +101,7 @@ class TestPixelStores : public QObject
 
 private slots:
     void pathsOfThisBuild();
-    void streamingFromTheThreshold();
+    void storesFromTheThresholds();
     void fillSpan_data() { addMethods(); }
     void fillSpan();
     void copySpan_data() { addMethods(); }
@@ -128,25 +133,37 @@ void TestPixelStores::pathsOfThisBuild()
     qInfo("store paths run here: %s", VectorStoresBuilt ? "portable, vector" : "portable");
 }
 
-void TestPixelStores::streamingFromTheThreshold()
+void TestPixelStores::storesFromTheThresholds()
 {
-    for (const std::size_t threshold : {std::size_t(1), std::size_t(4096), std::size_t(1) << 24}) {
-        const StoreMethod below = storeMethodFor(threshold - 1, threshold);
-        const StoreMethod at = storeMethodFor(threshold, threshold);
-        const StoreMethod above = storeMethodFor(threshold * 3, threshold);
-        QCOMPARE(below.vector, VectorStoresBuilt);
-        QCOMPARE(at.vector, VectorStoresBuilt);
-        QVERIFY(!below.streaming);
-        QCOMPARE(at.streaming, VectorStoresBuilt);
-        QCOMPARE(above.streaming, VectorStoresBuilt);
+    // Ordinary stores below the paired fills' threshold, paired fills from it, streaming (and no
+    // pairs) from the streaming threshold up; the vector path wherever it is built.
+    QVERIFY(PairedFillThreshold < StreamingThreshold);
+    const struct
+    {
+        std::size_t bytes;
+        bool paired;
+        bool streaming;
+    } table[] = {
+        {0, false, false},
+        {std::size_t(1920) * 1080 * 4, false, false},
+        {PairedFillThreshold - 1, false, false},
+        {PairedFillThreshold, true, false},
+        {std::size_t(3840) * 2160 * 4, true, false},
+        {StreamingThreshold - 1, true, false},
+        {StreamingThreshold, false, true},
+        {std::size_t(5120) * 2880 * 4, false, true},
+        {std::size_t(1) << 40, false, true},
+    };
+    for (const auto &row : table) {
+        const StoreMethod method = storeMethodFor(row.bytes);
+        QCOMPARE(method.vector, VectorStoresBuilt);
+        QCOMPARE(method.pairedFills, VectorStoresBuilt && row.paired);
+        QCOMPARE(method.streaming, VectorStoresBuilt && row.streaming);
     }
-    // The threshold the painters' writes use: 16 MiB, between a 1920 x 1080 image, which stays
-    // in the cache, and a 3840 x 2160 one, which does not.
-    QCOMPARE(StreamingThreshold, std::size_t(16) << 20);
-    QVERIFY(!storeMethodFor(std::size_t(1920) * 1080 * 4).streaming);
-    QCOMPARE(storeMethodFor(std::size_t(3840) * 2160 * 4).streaming, VectorStoresBuilt);
-    QCOMPARE(storeMethodFor(StreamingThreshold - 1).streaming, false);
-    QCOMPARE(storeMethodFor(StreamingThreshold).streaming, VectorStoresBuilt);
+    // The thresholds themselves: 16 MiB, above a 1920 x 1080 image, and 48 MiB, above a
+    // 3840 x 2160 one, both of which stay in the caches between two paintings.
+    QCOMPARE(PairedFillThreshold, std::size_t(16) << 20);
+    QCOMPARE(StreamingThreshold, std::size_t(48) << 20);
 }
 
 void TestPixelStores::fillSpan()
