@@ -164,7 +164,7 @@ void runSize(int width, int height, QImage::Format format, int runs)
                     + c.name,
                 [&image, &lines, i, streams] {
                     lines[i].write(image.bits(), image.bytesPerLine(), image.rect(),
-                                   {true, streams, !streams});
+                                   {true, !streams});
                 });
         }
     }

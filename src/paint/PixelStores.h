@@ -45,18 +45,9 @@ struct StoreMethod
 {
     // The vector path; false: the portable one.
     bool vector = VectorStoresBuilt;
-    // Fills of row blocks write the upper and the lower half of the rows at the same time
-    // (vector path only; not with streaming).
-    bool pairedFills = false;
     // Streaming stores for the whole cache lines of a run (vector path only).
     bool streaming = false;
 };
-
-// Fills of at least this many bytes go in pairs of runs: a run of stores far from the other in
-// the image has more of the cache lines it needs on their way at once. For images the caches
-// no longer hold between two paintings, on the processor below: 1.1 to 1.2 times faster at
-// 19.8 MiB and 31.6 MiB (3840 x 2160); for smaller ones 1.1 to 1.2 times slower (1920 x 1080).
-inline constexpr std::size_t PairedFillThreshold = std::size_t(16) << 20;
 
 // Writes of at least this many bytes stream. Measured side by side on an AMD EPYC whose cores
 // have 1 MiB of level-2 cache each and share 32 MiB of level 3 (a virtual machine of 15 cores),
@@ -67,13 +58,11 @@ inline constexpr std::size_t PairedFillThreshold = std::size_t(16) << 20;
 // Reading the cache's size from the system would give the same threshold here.
 inline constexpr std::size_t StreamingThreshold = std::size_t(48) << 20;
 
-// The method for a write of `bytes`: the vector path where built, paired fills and streaming from
-// their thresholds up.
+// The method for a write of `bytes`: the vector path where built, streaming from the threshold
+// up.
 constexpr StoreMethod storeMethodFor(std::size_t bytes)
 {
-    const bool streaming = VectorStoresBuilt && bytes >= StreamingThreshold;
-    return {VectorStoresBuilt, VectorStoresBuilt && !streaming && bytes >= PairedFillThreshold,
-            streaming};
+    return {VectorStoresBuilt, VectorStoresBuilt && bytes >= StreamingThreshold};
 }
 
 // The portable fill, inline for the small painters, which fill their boxes row by row: plain
@@ -121,7 +110,7 @@ struct RowBlock
 };
 
 // Fills pixels x0 <= x < x1 of the lines of every block, as fillRows does for each; the blocks
-// in order down the image, apart from one another; in pairs where the method says.
+// in order down the image, apart from one another.
 void fillRowBlocks(unsigned char *bits, std::ptrdiff_t bytesPerLine, int width, int x0, int x1,
                    const RowBlock *blocks, std::size_t count, StoreMethod method = {});
 // Copies line[0] .. line[x1 - x0 - 1] to pixels x0 <= x < x1 of every line y0 <= y < y1; on the

@@ -957,9 +957,8 @@ void TestPainting::bandLineWithEveryStore()
             target.setPixel(x, y, qRgb((x * 7) & 255, (y * 13) & 255, 201));
     const std::vector<QRgb> before = storage;
 
-    // The portable path and the vector one's ordinary, paired and streaming stores.
-    const pixels::StoreMethod methods[]
-        = {{false, false, false}, {true, false, false}, {true, true, false}, {true, false, true}};
+    // The portable path and the vector one's ordinary and streaming stores.
+    const pixels::StoreMethod methods[] = {{false, false}, {true, false}, {true, true}};
     for (const pixels::StoreMethod storeMethod : methods) {
         if (storeMethod.vector && !pixels::VectorStoresBuilt)
             continue;
@@ -967,10 +966,9 @@ void TestPainting::bandLineWithEveryStore()
         uchar *const corner
             = target.bits() + qsizetype(at.y()) * target.bytesPerLine() + qsizetype(at.x()) * 4;
         line.write(corner, target.bytesPerLine(), part, storeMethod);
-        const QString method = QLatin1String(!storeMethod.vector           ? "portable"
-                                                 : storeMethod.streaming   ? "vector, streaming"
-                                                 : storeMethod.pairedFills ? "vector, paired"
-                                                                           : "vector");
+        const QString method = QLatin1String(!storeMethod.vector         ? "portable"
+                                                 : storeMethod.streaming ? "vector, streaming"
+                                                                         : "vector");
         for (std::size_t i = 0; i < storage.size(); ++i) {
             const std::ptrdiff_t offset = std::ptrdiff_t(i) - std::ptrdiff_t(first);
             const int y = offset >= 0 ? int(offset / perLine) : -1;

@@ -1,5 +1,5 @@
 // The long stores of the painters, each routine on its own: the portable path and, where it is
-// built, the vector path, ordinary, with paired fills and streaming, on runs of every length around
+// built, the vector path, ordinary and streaming, on runs of every length around
 // the vectors' sizes, starting at every place within a cache line, on images whose lines are
 // padded, narrow, odd or in blocks with gaps, and on whole images past the size from which the
 // painters stream. Every expected pixel is worked out here from its position.
@@ -54,25 +54,20 @@ struct Buffer
     std::size_t first = 0;
 };
 
-// Both paths of the store layer, the vector one ordinary, with paired fills and streaming,
-// where it is built.
+// Both paths of the store layer, the vector one ordinary and streaming, where it is built.
 std::vector<StoreMethod> methods()
 {
-    std::vector<StoreMethod> all {{false, false, false}};
+    std::vector<StoreMethod> all {{false, false}};
     if (VectorStoresBuilt) {
-        all.push_back({true, false, false});
-        all.push_back({true, true, false});
-        all.push_back({true, false, true});
+        all.push_back({true, false});
+        all.push_back({true, true});
     }
     return all;
 }
 
 const char *methodName(StoreMethod method)
 {
-    return !method.vector    ? "portable"
-        : method.streaming   ? "vector, streaming"
-        : method.pairedFills ? "vector, paired fills"
-                             : "vector";
+    return !method.vector ? "portable" : method.streaming ? "vector, streaming" : "vector";
 }
 
 void addMethods()
@@ -101,7 +96,7 @@ class TestPixelStores : public QObject
 
 private slots:
     void pathsOfThisBuild();
-    void storesFromTheThresholds();
+    void storesFromTheThreshold();
     void fillSpan_data() { addMethods(); }
     void fillSpan();
     void copySpan_data() { addMethods(); }
@@ -133,36 +128,30 @@ void TestPixelStores::pathsOfThisBuild()
     qInfo("store paths run here: %s", VectorStoresBuilt ? "portable, vector" : "portable");
 }
 
-void TestPixelStores::storesFromTheThresholds()
+void TestPixelStores::storesFromTheThreshold()
 {
-    // Ordinary stores below the paired fills' threshold, paired fills from it, streaming (and no
-    // pairs) from the streaming threshold up; the vector path wherever it is built.
-    QVERIFY(PairedFillThreshold < StreamingThreshold);
+    // Ordinary stores below the threshold, streaming from it up; the vector path wherever it is
+    // built.
     const struct
     {
         std::size_t bytes;
-        bool paired;
         bool streaming;
     } table[] = {
-        {0, false, false},
-        {std::size_t(1920) * 1080 * 4, false, false},
-        {PairedFillThreshold - 1, false, false},
-        {PairedFillThreshold, true, false},
-        {std::size_t(3840) * 2160 * 4, true, false},
-        {StreamingThreshold - 1, true, false},
-        {StreamingThreshold, false, true},
-        {std::size_t(5120) * 2880 * 4, false, true},
-        {std::size_t(1) << 40, false, true},
+        {0, false},
+        {std::size_t(1920) * 1080 * 4, false},
+        {std::size_t(3840) * 2160 * 4, false},
+        {StreamingThreshold - 1, false},
+        {StreamingThreshold, true},
+        {std::size_t(5120) * 2880 * 4, true},
+        {std::size_t(1) << 40, true},
     };
     for (const auto &row : table) {
         const StoreMethod method = storeMethodFor(row.bytes);
         QCOMPARE(method.vector, VectorStoresBuilt);
-        QCOMPARE(method.pairedFills, VectorStoresBuilt && row.paired);
         QCOMPARE(method.streaming, VectorStoresBuilt && row.streaming);
     }
-    // The thresholds themselves: 16 MiB, above a 1920 x 1080 image, and 48 MiB, above a
-    // 3840 x 2160 one, both of which stay in the caches between two paintings.
-    QCOMPARE(PairedFillThreshold, std::size_t(16) << 20);
+    // The threshold itself: 48 MiB, above a 3840 x 2160 image, which stays in the caches between
+    // two paintings.
     QCOMPARE(StreamingThreshold, std::size_t(48) << 20);
 }
 
