@@ -5,6 +5,7 @@
 #include <QMenuBar>
 
 #include "AppFont.h"
+#include "DeviceLineStyle.h"
 #include "RetainedSurface.h"
 #include "ReturnOnClose.h"
 #include "Twips.h"
@@ -36,11 +37,13 @@ SampleWindow::SampleWindow(BlendSource source, QWidget *parent)
     m_resizeLabel->setAlignment(Qt::AlignCenter);
     m_resizeLabel->setWordWrap(true);
     m_resizeLabel->setFrameStyle(QFrame::Box | QFrame::Plain);
+    useDeviceLineStyle(m_resizeLabel);
     // No background of its own: the blend shows behind the text.
     m_resizeLabel->setAutoFillBackground(false);
     m_resizeLabel->setAttribute(Qt::WA_TranslucentBackground);
     placeInTwips(m_resizeLabel, 105, 90, 1335, 645);
 
+    useDeviceLineStyle(menuBar());
     m_closeAction
         = menuBar()->addAction(QStringLiteral("&Close"), this, &SampleWindow::returnRequested);
     m_closeAction->setObjectName(QStringLiteral("mnuExit"));
