@@ -528,7 +528,7 @@ def main_client_origin(session):
 
 def outer_rect(session, wid):
     """The window's outer rectangle (window-manager frame included) and how far its centre lies
-    from the screen's centre; for information: the layout of the frame is the window manager's."""
+    from the screen's centre, printed (the centring scenarios assert it)."""
     info = session.window_info(wid)
     extents = session.out(["xprop", "-id", str(wid), "_NET_FRAME_EXTENTS"], check=False)
     try:
@@ -633,7 +633,7 @@ def expect_main_window(session, top, bottom, orientation, effect, selected, what
 
     def problems(image):
         # Read the place again for every screenshot: the window manager may still move the
-        # window while it settles (the window is centred again once it is framed).
+        # window while it settles.
         ox, oy, _ = main_client_origin(session)
         return (frame_problems(image, ox, oy)
                 + preview_problems(image, ox, oy, top, bottom, orientation, effect)
