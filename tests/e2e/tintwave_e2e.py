@@ -1157,11 +1157,13 @@ def scenario_centring(session):
     shown, and a place the user moves the main window to stays."""
     start(session)
     expect_centred(session, session.main, "the main window at start-up")
-    centred = frame_rect(session, session.main)
     session.xdotool("windowmove", str(session.main), "100", "80")
-    session.wait_for("the main window to move to (100, 80)",
-                     lambda: frame_rect(session, session.main) != centred)
-    time.sleep(0.3)
+
+    def near_the_move():
+        x, y, _, _ = frame_rect(session, session.main)
+        return abs(x - 100) <= 30 and abs(y - 80) <= 30
+
+    session.wait_for("the main window to move to (100, 80)", near_the_move)
     moved = frame_rect(session, session.main)
     time.sleep(1.0)
     check(frame_rect(session, session.main) == moved,
