@@ -528,7 +528,7 @@ def main_client_origin(session):
 
 def outer_rect(session, wid):
     """The window's outer rectangle (window-manager frame included) and how far its centre lies
-    from the screen's centre; for information: the layout of the frame is the window manager's."""
+    from the screen's centre, printed (the centring scenarios assert it)."""
     info = session.window_info(wid)
     extents = session.out(["xprop", "-id", str(wid), "_NET_FRAME_EXTENTS"], check=False)
     try:
@@ -633,7 +633,7 @@ def expect_main_window(session, top, bottom, orientation, effect, selected, what
 
     def problems(image):
         # Read the place again for every screenshot: the window manager may still move the
-        # window while it settles (the window is centred again once it is framed).
+        # window while it settles.
         ox, oy, _ = main_client_origin(session)
         return (frame_problems(image, ox, oy)
                 + preview_problems(image, ox, oy, top, bottom, orientation, effect)
@@ -1157,11 +1157,13 @@ def scenario_centring(session):
     shown, and a place the user moves the main window to stays."""
     start(session)
     expect_centred(session, session.main, "the main window at start-up")
-    centred = frame_rect(session, session.main)
     session.xdotool("windowmove", str(session.main), "100", "80")
-    session.wait_for("the main window to move to (100, 80)",
-                     lambda: frame_rect(session, session.main) != centred)
-    time.sleep(0.3)
+
+    def near_the_move():
+        x, y, _, _ = frame_rect(session, session.main)
+        return abs(x - 100) <= 30 and abs(y - 80) <= 30
+
+    session.wait_for("the main window to move to (100, 80)", near_the_move)
     moved = frame_rect(session, session.main)
     time.sleep(1.0)
     check(frame_rect(session, session.main) == moved,
