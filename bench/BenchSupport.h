@@ -12,8 +12,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
+
+#include "Platform.h"
 
 namespace bench {
 
@@ -89,8 +90,7 @@ inline void prepareQtEnvironment()
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
         const QByteArray dir = QDir::tempPath().toLocal8Bit() + "/tintwave-bench-runtime";
-        ::mkdir(dir.constData(), 0700);
-        ::chmod(dir.constData(), 0700);
+        tintwave::platform::makePrivateDirectory(dir.toStdString());
         qputenv("XDG_RUNTIME_DIR", dir);
     }
 }

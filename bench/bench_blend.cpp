@@ -13,7 +13,6 @@
 // server has taken the image: QGuiApplication::sync). Prints figures and the goals; it never
 // fails on a time.
 #include <QApplication>
-#include <QDir>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QRadioButton>
@@ -31,6 +30,7 @@
 #include "BoxPainter.h"
 #include "ChannelEdit.h"
 #include "FrmBlend.h"
+#include "Platform.h"
 #include "PreviewGeometry.h"
 #include "PreviewPainter.h"
 #include "RetainedSurface.h"
@@ -63,13 +63,6 @@ void select(FrmBlend &window, const Case &c)
     (c.effect == 1 ? window.controls().mirroredOption() : window.controls().linearOption())
         ->click();
     QCoreApplication::processEvents();
-}
-
-// Threads of this process, from /proc/self/task (-1 where there is no such folder).
-int threadCount()
-{
-    const QDir tasks(QStringLiteral("/proc/self/task"));
-    return tasks.exists() ? int(tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot).size()) : -1;
 }
 
 struct Series
@@ -337,7 +330,8 @@ int main(int argc, char **argv)
     }
     // Qt spreads some large fills and image copies over a pool of threads; the paint events here
     // copy the surface themselves and start none.
-    std::printf("Threads in the process after all of this: %d\n", threadCount());
+    std::printf("Threads in the process after all of this: %d\n",
+                tintwave::platform::threadCount());
     std::printf("One typed digit, from the key to the repainted frame (%zu keys, medians): %s us; "
                 "the preview's fill and repaint: %s us; ratio %s\n",
                 typed.size(), bench::microseconds(bench::median(typed)).c_str(),

@@ -7,27 +7,21 @@
 //   bench_startup --probe PATH --bare PATH [--real PATH] [--runs N] [--platform offscreen|xcb]
 //
 // Per process: the time from fork until it writes "frame" (its first painted frame), the time
-// until it has exited, and its peak resident set (ru_maxrss from wait4, that process alone).
+// until it has exited, and its peak resident set (its own peak resident set, that process alone).
 // With --real, the real program binary is also started a few times, left running for a second
 // and stopped, to show that its peak memory matches the probe's. Prints medians and ratios only.
-#include <cerrno>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <poll.h>
 #include <string>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 #include <algorithm>
 #include <iterator>
 #include <random>
+
+#include "Platform.h"
 
 namespace {
 
@@ -92,72 +86,31 @@ struct Sample
 };
 
 // Starts `path` (with one optional argument), waits for its "frame" line (or, with
-// stopAfterMs > 0, for that long, then stops it with SIGTERM), reaps it and returns its figures.
+// stopAfterMs > 0, for that long, then asks it to end), reaps it and returns its figures.
 Sample runOnce(const std::string &path, const char *argument = nullptr, double stopAfterMs = 0)
 {
     Sample sample;
-    int out[2];
-    if (pipe(out) != 0)
-        return sample;
     const auto start = Clock::now();
-    const pid_t pid = fork();
-    if (pid < 0) {
-        close(out[0]);
-        close(out[1]);
+    tintwave::platform::ChildProcess child(path, argument);
+    if (!child.started())
         return sample;
-    }
-    if (pid == 0) {
-        dup2(out[1], STDOUT_FILENO);
-        close(out[0]);
-        close(out[1]);
-        const int null = open("/dev/null", O_WRONLY);
-        if (null >= 0)
-            dup2(null, STDERR_FILENO);
-        execl(path.c_str(), path.c_str(), argument, static_cast<char *>(nullptr));
-        _exit(127);
-    }
-    close(out[1]);
-
     const double limitMs = stopAfterMs > 0 ? stopAfterMs : 15000;
-    std::string text;
-    bool framed = false;
-    for (;;) {
-        const double left = limitMs - msSince(start);
-        if (left <= 0)
-            break;
-        pollfd p {out[0], POLLIN, 0};
-        const int r = poll(&p, 1, int(left) + 1);
-        if (r < 0 && errno == EINTR)
-            continue;
-        if (r <= 0)
-            break;
-        char buffer[256];
-        const ssize_t n = read(out[0], buffer, sizeof buffer);
-        if (n <= 0)
-            break; // end of output: the process is ending
-        text.append(buffer, std::size_t(n));
-        if (!framed && text.find("frame\n") != std::string::npos) {
-            framed = true;
-            sample.firstFrameMs = msSince(start);
-            if (stopAfterMs <= 0)
-                break;
-        }
+    const bool framed = child.waitForLine("frame", limitMs);
+    if (framed)
+        sample.firstFrameMs = msSince(start);
+    if (stopAfterMs > 0) {
+        const double left = stopAfterMs - msSince(start);
+        if (left > 0)
+            child.waitForLine("(never written)", left);
+        child.stop();
+    } else if (!framed) {
+        child.kill(); // hung: this child only
     }
-    if (stopAfterMs > 0)
-        kill(pid, SIGTERM);
-    else if (!framed)
-        kill(pid, SIGKILL); // hung: this child only
-
-    int status = 0;
-    rusage usage {};
-    while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) { }
+    const tintwave::platform::ChildProcess::Outcome outcome = child.finish();
     sample.exitMs = msSince(start);
-    close(out[0]);
-    sample.maxRssMb = usage.ru_maxrss / 1024.0; // kilobytes on Linux
-    if (stopAfterMs > 0)
-        sample.ok = WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    else
-        sample.ok = framed && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    sample.maxRssMb = outcome.peakResidentMegabytes;
+    sample.ok = stopAfterMs > 0 ? outcome.stopped || outcome.exitedWithZero
+                                : framed && outcome.exitedWithZero;
     return sample;
 }
 
@@ -193,13 +146,12 @@ int main(int argc, char **argv)
                      argv[0]);
         return 2;
     }
-    setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
+    tintwave::platform::setEnvironmentVariable("QT_QPA_PLATFORM", platform);
     if (!getenv("XDG_RUNTIME_DIR") || !*getenv("XDG_RUNTIME_DIR")) {
         const char *tmp = getenv("TMPDIR") && *getenv("TMPDIR") ? getenv("TMPDIR") : "/tmp";
         const std::string dir = std::string(tmp) + "/tintwave-bench-runtime";
-        mkdir(dir.c_str(), 0700);
-        chmod(dir.c_str(), 0700);
-        setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
+        tintwave::platform::makePrivateDirectory(dir);
+        tintwave::platform::setEnvironmentVariable("XDG_RUNTIME_DIR", dir);
     }
     if (platform == "xcb" && (!getenv("DISPLAY") || !*getenv("DISPLAY"))) {
         std::fprintf(stderr, "bench_startup: --platform xcb needs DISPLAY\n");

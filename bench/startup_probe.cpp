@@ -13,10 +13,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <unistd.h>
 
 #include "AppIcon.h"
 #include "FrmBlend.h"
+#include "Platform.h"
 #include "RetainedSurface.h"
 
 namespace {
@@ -25,25 +25,12 @@ using Clock = std::chrono::steady_clock;
 const Clock::time_point MainStart = Clock::now();
 bool PrintPhases = false;
 
-// Resident set in megabytes, from /proc/self/statm.
-double residentMb()
-{
-    long pages = 0;
-    long resident = 0;
-    if (FILE *f = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-        std::fclose(f);
-    }
-    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
-
 void phase(const char *name)
 {
     if (PrintPhases)
         std::fprintf(stderr, "%8.2f ms %7.1f MB  %s\n",
                      std::chrono::duration<double, std::milli>(Clock::now() - MainStart).count(),
-                     residentMb(), name);
+                     tintwave::platform::residentMegabytes(), name);
 }
 
 // Watches the surface's paint events; after one that follows the first Blend has run, reports

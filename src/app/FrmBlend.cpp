@@ -84,7 +84,8 @@ FrmBlend::FrmBlend(QWidget *parent)
                   Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                       | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       m_clipboardWriter(&writeClipboardText),
-      m_random(std::make_unique<TimeSeededRandom>())
+      m_random(std::make_unique<TimeSeededRandom>()),
+      m_timeOfDay(&secondsSinceMidnight)
 {
     setObjectName(QStringLiteral("FrmBlend"));
     setWindowTitle(QStringLiteral("Tintwave"));
@@ -413,7 +414,7 @@ void FrmBlend::randomizeColours()
     {
         const QScopedValueRollback blendHold(m_blendHold, true);
         const QScopedValueRollback presetHold(m_presetHold, true);
-        m_random->reseed(secondsSinceMidnight());
+        m_random->reseed(m_timeOfDay());
         for (int i = 0; i < 6; ++i)
             m_ui.scrollBar(i / 3, i % 3)->setValue(randomChannel(m_random->next()));
     }
@@ -424,6 +425,11 @@ void FrmBlend::setRandomSource(std::unique_ptr<RandomSource> source)
 {
     if (source)
         m_random = std::move(source);
+}
+
+void FrmBlend::setTimeOfDay(TimeOfDay clock)
+{
+    m_timeOfDay = clock ? std::move(clock) : TimeOfDay(&secondsSinceMidnight);
 }
 
 void FrmBlend::setClipboardWriter(ClipboardWriter writer)
@@ -445,8 +451,7 @@ void FrmBlend::copyToClipboard()
                                    "program that holds the clipboard and try again."));
         return;
     }
-    m_copiedCaption
-        = QString::fromUtf8(CopiedCaptionPrefix.data(), CopiedCaptionPrefix.size()) + line;
+    m_copiedCaption = QString::fromStdString(tintwave::copiedCaption(line.toStdString()));
     // The label shows the line without its carriage return.
     m_ui.copiedLabel->setText(QString(m_copiedCaption).remove(QLatin1Char('\r')));
 }

@@ -116,6 +116,10 @@ public:
 
     // Randomize's generator; the default one is reseeded from the time of day on every click.
     void setRandomSource(std::unique_ptr<RandomSource> source);
+    // The time of day Randomize reseeds with, in seconds since midnight with fraction;
+    // secondsSinceMidnight by default, and again when null. Replaceable for tests.
+    using TimeOfDay = std::function<double()>;
+    void setTimeOfDay(TimeOfDay clock);
 
     // The state, read only.
     short orientation() const { return m_orientation; } // 1 horizontal, -1 vertical
@@ -191,6 +195,7 @@ private:
     MessageBoxFunction m_messageBox;
     ClipboardWriter m_clipboardWriter;
     std::unique_ptr<RandomSource> m_random;
+    TimeOfDay m_timeOfDay;
 };
 
 } // namespace tintwave

@@ -2,28 +2,16 @@
 #include <QApplication>
 
 #include <cstdio>
-#include <cstdlib>
 
 #include "AppIcon.h"
+#include "Clipboard.h"
 #include "FrmBlend.h"
-
-namespace {
-
-// Without a display Qt would abort with a backtrace; say what is wrong in one line instead.
-bool displayAvailable()
-{
-    const auto set = [](const char *name) {
-        const char *value = std::getenv(name);
-        return value && *value;
-    };
-    return set("QT_QPA_PLATFORM") || set("DISPLAY") || set("WAYLAND_DISPLAY");
-}
-
-} // namespace
+#include "Platform.h"
 
 int main(int argc, char *argv[])
 {
-    if (!displayAvailable()) {
+    // Without a display Qt would abort with a backtrace; say what is wrong in one line instead.
+    if (!tintwave::platform::displayAvailable()) {
         std::fprintf(stderr,
                      "tintwave: no display (DISPLAY is not set); on a machine without one, run "
                      "it as: xvfb-run -a %s\n",
@@ -40,5 +28,7 @@ int main(int argc, char *argv[])
 
     tintwave::FrmBlend window;
     window.showAndActivate();
-    return app.exec();
+    const int status = app.exec();
+    tintwave::releaseClipboard();
+    return status;
 }

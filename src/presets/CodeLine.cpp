@@ -66,4 +66,11 @@ std::string codeLine(const std::array<std::string, 6> &texts, int orientation, i
     return line;
 }
 
+std::string copiedCaption(std::string_view line)
+{
+    std::string caption(CopiedCaptionPrefix);
+    caption += line;
+    return caption;
+}
+
 } // namespace tintwave

@@ -26,4 +26,8 @@ std::string formatCodeText(std::string_view text);
 // blue, bottom red, green, blue; ends with one carriage return and no line feed.
 std::string codeLine(const std::array<std::string, 6> &texts, int orientation, int effect);
 
+// The caption lblCopied takes for a copied line: CopiedCaptionPrefix, then the whole line with
+// its carriage return.
+std::string copiedCaption(std::string_view line);
+
 } // namespace tintwave

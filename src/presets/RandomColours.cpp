@@ -1,5 +1,6 @@
 #include "RandomColours.h"
 
+#include "Platform.h"
 #include "Rounding.h"
 
 #include <algorithm>
@@ -32,8 +33,7 @@ double secondsSinceMidnight()
     const auto now = system_clock::now();
     const auto second = floor<seconds>(now);
     const std::time_t whole = system_clock::to_time_t(second);
-    std::tm local {};
-    localtime_r(&whole, &local);
+    const std::tm local = platform::localTime(whole);
     const duration<double> fraction = now - second;
     return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + fraction.count();
 }

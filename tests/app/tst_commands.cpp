@@ -22,10 +22,16 @@ namespace {
 class ScriptedRandom : public RandomSource
 {
 public:
-    explicit ScriptedRandom(std::vector<double> values, int *draws, int *reseeds)
-        : m_values(std::move(values)), m_draws(draws), m_reseeds(reseeds)
+    explicit ScriptedRandom(std::vector<double> values, int *draws, int *reseeds,
+                            std::vector<double> *seeds = nullptr)
+        : m_values(std::move(values)), m_draws(draws), m_reseeds(reseeds), m_seeds(seeds)
     { }
-    void reseed(double) override { ++*m_reseeds; }
+    void reseed(double secondsSinceMidnight) override
+    {
+        ++*m_reseeds;
+        if (m_seeds)
+            m_seeds->push_back(secondsSinceMidnight);
+    }
     double next() override
     {
         const double r = m_values[size_t(*m_draws) % m_values.size()];
@@ -37,7 +43,17 @@ private:
     std::vector<double> m_values;
     int *m_draws;
     int *m_reseeds;
+    std::vector<double> *m_seeds;
 };
+
+// A time of day that plays a fixed list of readings, one a call.
+FrmBlend::TimeOfDay scriptedClock(std::vector<double> readings)
+{
+    auto calls = std::make_shared<std::size_t>(0);
+    return [readings = std::move(readings), calls] {
+        return readings[(*calls)++ % readings.size()];
+    };
+}
 
 } // namespace
 
@@ -55,6 +71,8 @@ private Q_SLOTS:
     void randomizeDrawsSixInOrder_data();
     void randomizeDrawsSixInOrder();
     void randomizeEdges();
+    void randomizeReseedsWithTheTimeOfDay();
+    void randomizeClicksWithinASecondDiffer();
     void codeLine_data();
     void codeLine();
     void twoCopiesLeaveOneLine();
@@ -258,6 +276,49 @@ void tst_Commands::randomizeEdges()
     const auto v = f.values();
     for (int i = 0; i < 6; ++i)
         QCOMPARE(t[i], QString::number(v[i]));
+}
+
+// Every click reseeds with the time of day as the clock reads it then, fraction and all.
+void tst_Commands::randomizeReseedsWithTheTimeOfDay()
+{
+    AppFixture f;
+    QVERIFY(f.start());
+    FrmBlend &w = *f.window;
+    int draws = 0, reseeds = 0;
+    std::vector<double> seeds;
+    w.setRandomSource(
+        std::make_unique<ScriptedRandom>(std::vector<double> {0.5}, &draws, &reseeds, &seeds));
+    const std::vector<double> readings {45000.125, 45000.625, 0.0009765625, 86399.99951171875};
+    w.setTimeOfDay(scriptedClock(readings));
+    for (std::size_t i = 0; i < readings.size(); ++i)
+        QTest::mouseClick(w.controls().randomButton, Qt::LeftButton);
+    QCOMPARE(seeds, readings);
+    QCOMPARE(draws, 24);
+}
+
+// Two clicks within one second give different colours: the reseed takes the fraction of the
+// second, and the program's generator starts a different sequence for it. The same reading
+// twice gives the same colours again.
+void tst_Commands::randomizeClicksWithinASecondDiffer()
+{
+    AppFixture f;
+    QVERIFY(f.start());
+    FrmBlend &w = *f.window;
+    w.setTimeOfDay(scriptedClock({45000.125, 45000.625, 45000.125}));
+    w.randomizeColours();
+    const auto first = f.values();
+    w.randomizeColours();
+    const auto second = f.values();
+    w.randomizeColours();
+    QVERIFY(first != second);
+    QCOMPARE(f.values(), first);
+
+    // With the real clock: two clicks straight after each other.
+    w.setTimeOfDay(nullptr);
+    QTest::mouseClick(w.controls().randomButton, Qt::LeftButton);
+    const auto third = f.values();
+    QTest::mouseClick(w.controls().randomButton, Qt::LeftButton);
+    QVERIFY(f.values() != third);
 }
 
 void tst_Commands::codeLine_data()

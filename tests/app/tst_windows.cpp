@@ -1,6 +1,8 @@
 // The mini and sample windows, and the Help and About messages, on the real windows.
 #include <QAction>
 #include <QElapsedTimer>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -229,6 +231,16 @@ void tst_Windows::sampleWindowOpensPaintedAndResizes()
     QCOMPARE(sample->resizeLabel()->geometry(), QRect(7, 6, 89, 43));
     QVERIFY(sample->resizeLabel()->font().bold());
     QCOMPARE(sample->resizeLabel()->font().pointSize(), 12);
+    {
+        // MS Sans Serif or a face of its widths: the caption breaks into "Resize" and "This
+        // Form", each within the label's frame, as it does on Windows.
+        const QFontMetrics metrics(sample->resizeLabel()->font());
+        const int inside = sample->resizeLabel()->contentsRect().width();
+        QVERIFY2(metrics.horizontalAdvance("This Form") <= inside,
+                 qPrintable(QFontInfo(sample->resizeLabel()->font()).family()));
+        QVERIFY(metrics.horizontalAdvance("Resize This Form") > inside);
+        QVERIFY(2 * metrics.height() <= sample->resizeLabel()->contentsRect().height());
+    }
     QVERIFY(!sample->resizeLabel()->autoFillBackground());
     // Painted on opening: the pixels below show it.
     QString first;

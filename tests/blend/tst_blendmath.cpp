@@ -22,6 +22,7 @@ private slots:
     void measurePreview();
     void bandTableSteps_data();
     void bandTableSteps();
+    void bandTableClampsBelowZeroOnly_data();
     void bandTableClampsBelowZeroOnly();
     void bandTableWritesOnlyItsBands();
     void bandTableCountClamped_data();
@@ -158,24 +159,49 @@ void TestBlendMath::bandTableSteps()
         QVERIFY2(table.BandRed[std::size_t(band)] >= 0, qPrintable(QString::number(band)));
 }
 
+void TestBlendMath::bandTableClampsBelowZeroOnly_data()
+{
+    // The channel that falls below 0; the next one (red after blue) rises past 255, the third
+    // stays flat.
+    QTest::addColumn<int>("falling");
+    QTest::newRow("red falls, green rises") << 0;
+    QTest::newRow("green falls, blue rises") << 1;
+    QTest::newRow("blue falls, red rises") << 2;
+}
+
 void TestBlendMath::bandTableClampsBelowZeroOnly()
 {
     // Entries beyond 0..255 never come from the editors, but the rule is: a band below 0 becomes
     // 0, and there is no upper clamp in the table (the colour itself cannot go past 255).
+    QFETCH(int, falling);
+    const int rising = (falling + 1) % 3;
+    const int flat = (falling + 2) % 3;
     BoxValues box;
-    box.BoxRed = {10, -300, 0};
-    box.BoxGreen = {250, 400, 0};
-    box.BoxBlue = {7, 7, 0};
+    const auto boxOf = [&box](int c) -> std::array<double, 3> & {
+        return c == 0 ? box.BoxRed : c == 1 ? box.BoxGreen : box.BoxBlue;
+    };
+    boxOf(falling) = {10, -300, 0};
+    boxOf(rising) = {250, 400, 0};
+    boxOf(flat) = {7, 7, 0};
     PreviewBandTable table;
     buildBandTable(box, table, 31);
+    const auto bands = [&table](int c) {
+        return c == 0 ? table.BandRed : c == 1 ? table.BandGreen : table.BandBlue;
+    };
 
-    // Red: 10 - 10 k' stays above 0 up to band 2 (0 is not below 0), then holds at 0.
-    QCOMPARE(table.BandRed[2], 0.0);
-    for (std::size_t k = 3; k <= 31; ++k)
-        QCOMPARE(table.BandRed[k], 0.0);
-    QCOMPARE(table.BandGreen[31], 250 + 30 * (150.0 / 31));
-    QVERIFY(table.BandGreen[31] > 255);
-    QCOMPARE(table.colour(31), rgb(0, 255, 7));
+    // Falling by 310 / 31 = 10 a band: 10, then 0 at band 2 (0 is not below 0), then held at 0.
+    QCOMPARE(bands(falling)[1], 10.0);
+    for (std::size_t k = 2; k <= 31; ++k)
+        QCOMPARE(bands(falling)[k], 0.0);
+    // Rising by 150 / 31 a band, past 255 from band 3 on, and kept so.
+    QCOMPARE(bands(rising)[31], 250 + 30 * (150.0 / 31));
+    QVERIFY(bands(rising)[31] > 255);
+    QCOMPARE(bands(flat)[31], 7.0);
+    int channels[3] = {};
+    channels[falling] = 0;
+    channels[rising] = 255;
+    channels[flat] = 7;
+    QCOMPARE(table.colour(31), rgb(channels[0], channels[1], channels[2]));
 }
 
 void TestBlendMath::bandTableWritesOnlyItsBands()

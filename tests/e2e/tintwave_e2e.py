@@ -550,7 +550,7 @@ def main_client_origin(session):
 
 def outer_rect(session, wid):
     """The window's outer rectangle (window-manager frame included) and how far its centre lies
-    from the screen's centre; for information: the layout of the frame is the window manager's."""
+    from the screen's centre, printed (the centring scenarios assert it)."""
     info = session.window_info(wid)
     extents = session.out(["xprop", "-id", str(wid), "_NET_FRAME_EXTENTS"], check=False)
     try:
@@ -655,7 +655,7 @@ def expect_main_window(session, top, bottom, orientation, effect, selected, what
 
     def problems(image):
         # Read the place again for every screenshot: the window manager may still move the
-        # window while it settles (the window is centred again once it is framed).
+        # window while it settles.
         ox, oy, _ = main_client_origin(session)
         return (frame_problems(image, ox, oy)
                 + preview_problems(image, ox, oy, top, bottom, orientation, effect)
@@ -1179,11 +1179,13 @@ def scenario_centring(session):
     shown, and a place the user moves the main window to stays."""
     start(session)
     expect_centred(session, session.main, "the main window at start-up")
-    centred = frame_rect(session, session.main)
     session.xdotool("windowmove", str(session.main), "100", "80")
-    session.wait_for("the main window to move to (100, 80)",
-                     lambda: frame_rect(session, session.main) != centred)
-    time.sleep(0.3)
+
+    def near_the_move():
+        x, y, _, _ = frame_rect(session, session.main)
+        return abs(x - 100) <= 30 and abs(y - 80) <= 30
+
+    session.wait_for("the main window to move to (100, 80)", near_the_move)
     moved = frame_rect(session, session.main)
     time.sleep(1.0)
     check(frame_rect(session, session.main) == moved,
@@ -1238,6 +1240,48 @@ def scenario_exit(session):
     check(status == 0, f"File / Exit: expected exit status 0, seen {status}; output:\n"
                        f"{session.tail('tintwave')}")
     check(session.find_window("Tintwave") is None, "a Tintwave window is still viewable")
+
+
+def scenario_exit_with_manager(session, manager):
+    """A clipboard manager runs: Copy to Clipboard, then File / Exit. The program ends at once
+    (Qt alone waits up to 5 s for a manager that takes the CLIPBOARD_MANAGER selection and never
+    answers its hand-over, as xfce4-clipman 1.6 does), and the line stays on the clipboard."""
+    if shutil.which(manager) is None:
+        raise Skip(f"{manager} missing (package "
+                   f"{'x11-apps' if manager == 'xclipboard' else manager})")
+    session.start_x()
+    session.start_wm()
+    if manager == "xfce4-clipman":
+        start_accessibility_bus(session)  # it keeps its settings through a session bus
+        session.env.pop("QT_ACCESSIBILITY", None)
+        session.env.pop("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", None)
+    session.spawn(manager, [manager])
+    time.sleep(2)  # nothing to wait on that says it is ready
+    session.start_app()
+    session.wait_active(session.main, "the main window at start-up")
+    session.copy_line(START_LINE, "File / Copy to Clipboard")
+    session.key("alt+f")
+    session.wait_for("the File menu to open", session.menu_popup_open)
+    time.sleep(0.1)
+    began = time.monotonic()
+    session.key("x")
+    try:
+        status = session.app.wait(10)
+    except subprocess.TimeoutExpired:
+        raise Failure("the program still runs 10 s after File / Exit")
+    took = time.monotonic() - began
+    print(f"with {manager}: the program ended {took:.3f} s after Exit")
+    check(status == 0, f"File / Exit: expected exit status 0, seen {status}; output:\n"
+                       f"{session.tail('tintwave')}")
+    check(took < 3, f"with {manager} running the program took {took:.1f} s to end after Exit")
+    want, got = START_LINE.encode(), None
+    deadline = time.monotonic() + 8
+    while time.monotonic() < deadline and got != want:
+        got = session.clipboard()
+        time.sleep(0.1)
+    check(got == want, f"after Exit with {manager} running the clipboard holds "
+                       + ("nothing (no owner)" if got is None else f"{got!r}")
+                       + f", not the copied line {want!r}")
 
 
 def scenario_cursors(session):
@@ -2092,6 +2136,8 @@ SCENARIOS = {
     "hide": scenario_hide,
     "sample": scenario_sample,
     "exit": scenario_exit,
+    "exit_xclipboard": lambda session: scenario_exit_with_manager(session, "xclipboard"),
+    "exit_clipman": lambda session: scenario_exit_with_manager(session, "xfce4-clipman"),
     "cursors": scenario_cursors,
     "altkeys": scenario_altkeys,
     "typeahead": scenario_typeahead,

@@ -47,6 +47,7 @@ public:
     int value() const override { return m_value; }
     void setValue(int value) override
     {
+        valueRequests.push_back(value);
         if (value < 0 || value > 255)
             outOfRange = true;
         value = std::clamp(value, 0, 255);
@@ -84,6 +85,7 @@ public:
     std::vector<std::string> log;
     std::vector<TextChangeOutcome> outcomes; // one per run, outermost last
     int valueChanges = 0;
+    std::vector<int> valueRequests; // every setValue, whether it changed the value or not
     int messages = 0;
     int depth = 0;
     int maxDepth = 0;

@@ -20,6 +20,7 @@ private slots:
     void withRepaint_data();
     void withRepaint();
     void emptiedThenDigit();
+    void sameTextRunsNothing_data();
     void sameTextRunsNothing();
 };
 
@@ -44,6 +45,7 @@ void tst_ChannelEditor::typedEntry_data()
     QTest::addColumn<TextChangeOutcome>("outcome"); // of the outermost run
     QTest::addColumn<int>("depth");
     QTest::addColumn<bool>("selected");
+    QTest::addColumn<int>("length"); // the box's maximum length
 
     const auto Emptied = TextChangeOutcome::Emptied;
     const auto Clamped = TextChangeOutcome::Clamped;
@@ -51,91 +53,97 @@ void tst_ChannelEditor::typedEntry_data()
     const auto Invalid = TextChangeOutcome::Invalid;
 
     QTest::newRow("emptied") << 130 << QByteArray("") << QByteArray("text= text=0 value=0 select")
-                             << QByteArray("0") << 0 << Emptied << 2 << true;
+                             << QByteArray("0") << 0 << Emptied << 2 << true << 3;
     QTest::newRow("emptied at 0") << 0 << QByteArray("") << QByteArray("text= text=0 select")
-                                  << QByteArray("0") << 0 << Emptied << 2 << true;
+                                  << QByteArray("0") << 0 << Emptied << 2 << true << 3;
 
     QTest::newRow("7") << 130 << QByteArray("7") << QByteArray("text=7 value=7") << QByteArray("7")
-                       << 7 << Accepted << 1 << false;
+                       << 7 << Accepted << 1 << false << 3;
     QTest::newRow("007") << 130 << QByteArray("007") << QByteArray("text=007 value=7")
-                         << QByteArray("007") << 7 << Accepted << 1 << false;
+                         << QByteArray("007") << 7 << Accepted << 1 << false << 3;
     QTest::newRow("leading blank") << 130 << QByteArray(" 7") << QByteArray("text= 7 value=7")
-                                   << QByteArray(" 7") << 7 << Accepted << 1 << false;
+                                   << QByteArray(" 7") << 7 << Accepted << 1 << false << 3;
     QTest::newRow("trailing blank") << 130 << QByteArray("7 ") << QByteArray("text=7  value=7")
-                                    << QByteArray("7 ") << 7 << Accepted << 1 << false;
+                                    << QByteArray("7 ") << 7 << Accepted << 1 << false << 3;
     QTest::newRow("255") << 130 << QByteArray("255") << QByteArray("text=255 value=255")
-                         << QByteArray("255") << 255 << Accepted << 1 << false;
+                         << QByteArray("255") << 255 << Accepted << 1 << false << 3;
     QTest::newRow("minus zero") << 130 << QByteArray("-0") << QByteArray("text=-0 value=0")
-                                << QByteArray("-0") << 0 << Accepted << 1 << false;
-    QTest::newRow("cut to three characters")
-        << 130 << QByteArray("2554") << QByteArray("text=255 value=255") << QByteArray("255") << 255
-        << Accepted << 1 << false;
+                                << QByteArray("-0") << 0 << Accepted << 1 << false << 3;
+    // The box takes three characters at most; were it to take a fourth, the handling still ends
+    // within the channel's range.
+    QTest::newRow("four characters, in a box that takes them")
+        << 130 << QByteArray("2554") << QByteArray("text=2554 text=255 value=255")
+        << QByteArray("255") << 255 << Clamped << 2 << false << 4;
+    QTest::newRow("four characters below 0, in a box that takes them")
+        << 130 << QByteArray("-100") << QByteArray("text=-100 text=0 value=0") << QByteArray("0")
+        << 0 << Clamped << 2 << false << 4;
 
     QTest::newRow("1.5") << 130 << QByteArray("1.5") << QByteArray("text=1.5 value=2")
-                         << QByteArray("1.5") << 2 << Accepted << 1 << false;
+                         << QByteArray("1.5") << 2 << Accepted << 1 << false << 3;
     QTest::newRow("2.5") << 130 << QByteArray("2.5") << QByteArray("text=2.5 value=2")
-                         << QByteArray("2.5") << 2 << Accepted << 1 << false;
+                         << QByteArray("2.5") << 2 << Accepted << 1 << false << 3;
     QTest::newRow("3.5") << 130 << QByteArray("3.5") << QByteArray("text=3.5 value=4")
-                         << QByteArray("3.5") << 4 << Accepted << 1 << false;
+                         << QByteArray("3.5") << 4 << Accepted << 1 << false << 3;
     QTest::newRow(".5") << 130 << QByteArray(".5") << QByteArray("text=.5 value=0")
-                        << QByteArray(".5") << 0 << Accepted << 1 << false;
+                        << QByteArray(".5") << 0 << Accepted << 1 << false << 3;
     QTest::newRow("+.5") << 130 << QByteArray("+.5") << QByteArray("text=+.5 value=0")
-                         << QByteArray("+.5") << 0 << Accepted << 1 << false;
+                         << QByteArray("+.5") << 0 << Accepted << 1 << false << 3;
     QTest::newRow("7.6") << 130 << QByteArray("7.6") << QByteArray("text=7.6 value=8")
-                         << QByteArray("7.6") << 8 << Accepted << 1 << false;
+                         << QByteArray("7.6") << 8 << Accepted << 1 << false << 3;
     QTest::newRow("7.") << 130 << QByteArray("7.") << QByteArray("text=7. value=7")
-                        << QByteArray("7.") << 7 << Accepted << 1 << false;
-    QTest::newRow("7.4 while the channel is 7") << 7 << QByteArray("7.4") << QByteArray("text=7.4")
-                                                << QByteArray("7.4") << 7 << Accepted << 1 << false;
+                        << QByteArray("7.") << 7 << Accepted << 1 << false << 3;
+    QTest::newRow("7.4 while the channel is 7")
+        << 7 << QByteArray("7.4") << QByteArray("text=7.4") << QByteArray("7.4") << 7 << Accepted
+        << 1 << false << 3;
 
     QTest::newRow("256") << 130 << QByteArray("256") << QByteArray("text=256 text=255 value=255")
-                         << QByteArray("255") << 255 << Clamped << 2 << false;
+                         << QByteArray("255") << 255 << Clamped << 2 << false << 3;
     QTest::newRow("300") << 130 << QByteArray("300") << QByteArray("text=300 text=255 value=255")
-                         << QByteArray("255") << 255 << Clamped << 2 << false;
+                         << QByteArray("255") << 255 << Clamped << 2 << false << 3;
     QTest::newRow("999") << 130 << QByteArray("999") << QByteArray("text=999 text=255 value=255")
-                         << QByteArray("255") << 255 << Clamped << 2 << false;
+                         << QByteArray("255") << 255 << Clamped << 2 << false << 3;
     QTest::newRow("300 while the channel is 255")
         << 255 << QByteArray("300") << QByteArray("text=300 text=255") << QByteArray("255") << 255
-        << Clamped << 2 << false;
+        << Clamped << 2 << false << 3;
     QTest::newRow("-5") << 130 << QByteArray("-5") << QByteArray("text=-5 text=0 value=0")
-                        << QByteArray("0") << 0 << Clamped << 2 << false;
+                        << QByteArray("0") << 0 << Clamped << 2 << false << 3;
     QTest::newRow("just below 0") << 130 << QByteArray("-.4")
                                   << QByteArray("text=-.4 text=0 value=0") << QByteArray("0") << 0
-                                  << Clamped << 2 << false;
+                                  << Clamped << 2 << false << 3;
 
     // The nested run has set the text and the scroll bar to 0 before the message comes.
     QTest::newRow("lone minus") << 130 << QByteArray("-")
                                 << QByteArray("text=- text=0 value=0 message") << QByteArray("0")
-                                << 0 << Invalid << 2 << false;
+                                << 0 << Invalid << 2 << false << 3;
     QTest::newRow("lone plus") << 130 << QByteArray("+")
                                << QByteArray("text=+ text=0 value=0 message") << QByteArray("0")
-                               << 0 << Invalid << 2 << false;
+                               << 0 << Invalid << 2 << false << 3;
     QTest::newRow("letter") << 130 << QByteArray("a") << QByteArray("text=a text=0 value=0 message")
-                            << QByteArray("0") << 0 << Invalid << 2 << false;
+                            << QByteArray("0") << 0 << Invalid << 2 << false << 3;
     QTest::newRow("letter while the channel is 0")
         << 0 << QByteArray("a") << QByteArray("text=a text=0 message") << QByteArray("0") << 0
-        << Invalid << 2 << false;
+        << Invalid << 2 << false << 3;
     QTest::newRow("blanks only") << 130 << QByteArray("   ")
                                  << QByteArray("text=    text=0 value=0 message") << QByteArray("0")
-                                 << 0 << Invalid << 2 << false;
+                                 << 0 << Invalid << 2 << false << 3;
     QTest::newRow("blank inside") << 130 << QByteArray("7 7")
                                   << QByteArray("text=7 7 text=0 value=0 message")
-                                  << QByteArray("0") << 0 << Invalid << 2 << false;
+                                  << QByteArray("0") << 0 << Invalid << 2 << false << 3;
     QTest::newRow("two points") << 130 << QByteArray("1..")
                                 << QByteArray("text=1.. text=0 value=0 message") << QByteArray("0")
-                                << 0 << Invalid << 2 << false;
+                                << 0 << Invalid << 2 << false << 3;
     QTest::newRow("1e2") << 130 << QByteArray("1e2")
                          << QByteArray("text=1e2 text=0 value=0 message") << QByteArray("0") << 0
-                         << Invalid << 2 << false;
+                         << Invalid << 2 << false << 3;
     QTest::newRow("nan") << 130 << QByteArray("nan")
                          << QByteArray("text=nan text=0 value=0 message") << QByteArray("0") << 0
-                         << Invalid << 2 << false;
+                         << Invalid << 2 << false << 3;
     QTest::newRow("inf") << 130 << QByteArray("inf")
                          << QByteArray("text=inf text=0 value=0 message") << QByteArray("0") << 0
-                         << Invalid << 2 << false;
+                         << Invalid << 2 << false << 3;
     QTest::newRow("0x1") << 130 << QByteArray("0x1")
                          << QByteArray("text=0x1 text=0 value=0 message") << QByteArray("0") << 0
-                         << Invalid << 2 << false;
+                         << Invalid << 2 << false << 3;
 }
 
 void tst_ChannelEditor::typedEntry()
@@ -148,8 +156,9 @@ void tst_ChannelEditor::typedEntry()
     QFETCH(TextChangeOutcome, outcome);
     QFETCH(int, depth);
     QFETCH(bool, selected);
+    QFETCH(int, length);
 
-    ChannelModel model(channel, std::to_string(channel));
+    ChannelModel model(channel, std::to_string(channel), std::size_t(length));
     model.type(toStd(typed));
 
     QCOMPARE(QByteArray::fromStdString(model.joinedLog()), log);
@@ -225,14 +234,31 @@ void tst_ChannelEditor::emptiedThenDigit()
     QCOMPARE(model.messages, 0);
 }
 
-// The platform raises no change for a text equal to the one shown.
+// The platform raises no change for a text equal to the one shown; should the handling run on
+// such a text all the same (the repaint's rewrite ends in it), it writes nothing: no text, no
+// selection, no message, and only the value the scroll bar holds already.
+void tst_ChannelEditor::sameTextRunsNothing_data()
+{
+    QTest::addColumn<int>("channel");
+    QTest::addColumn<QByteArray>("text");
+    QTest::newRow("130") << 130 << QByteArray("130");
+    QTest::newRow("0") << 0 << QByteArray("0");
+    QTest::newRow("255") << 255 << QByteArray("255");
+    QTest::newRow("7.4 at 7") << 7 << QByteArray("7.4");
+    QTest::newRow("007 at 7") << 7 << QByteArray("007");
+}
+
 void tst_ChannelEditor::sameTextRunsNothing()
 {
-    ChannelModel model(130, "130");
-    model.type("130");
-    QVERIFY(model.log.empty());
-    QVERIFY(model.outcomes.empty());
-    QCOMPARE(model.maxDepth, 0);
+    QFETCH(int, channel);
+    QFETCH(QByteArray, text);
+    ChannelModel model(channel, toStd(text));
+    QCOMPARE(runTextChange(model), TextChangeOutcome::Accepted);
+    QCOMPARE(QByteArray::fromStdString(model.joinedLog()), QByteArray());
+    QCOMPARE(QByteArray::fromStdString(model.text()), text);
+    QCOMPARE(model.valueRequests, std::vector<int> {channel});
+    QCOMPARE(model.value(), channel);
+    QVERIFY(!model.wholeTextSelected());
 }
 
 QTEST_APPLESS_MAIN(tst_ChannelEditor)

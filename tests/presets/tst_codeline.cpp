@@ -139,14 +139,16 @@ void tst_CodeLine::line()
 void tst_CodeLine::copiedCaption()
 {
     QCOMPARE(CodeLinePrefix.size(), std::size_t(18));
-    QCOMPARE(CopiedCaptionPrefix.size(), std::size_t(19));
     const std::string first = codeLine({"130", "75", "0", "255", "255", "100"}, -1, 1);
     QCOMPARE(first.size(), std::size_t(51));
     QCOMPARE(codeLine({"62", "0", "123", "245", "15", "122"}, 1, 1).size(), std::size_t(50));
-    const std::string caption = std::string(CopiedCaptionPrefix) + first;
-    QCOMPARE(caption.size(), std::size_t(70));
-    QCOMPARE(bytes(caption.substr(0, 19)), QByteArray("Last Code Copied:  "));
-    QCOMPARE(caption.back(), '\r');
+    // The three words, the colon, two blanks and the whole line: 70 characters.
+    const QByteArray caption = bytes(tintwave::copiedCaption(first));
+    QCOMPARE(caption,
+             QByteArray("Last Code Copied:  Tintwave FormName, 130, 75, 0, 255, 255, 100,-1, 1\r"));
+    QCOMPARE(caption.size(), 70);
+    QCOMPARE(bytes(tintwave::copiedCaption(codeLine({"62", "0", "123", "245", "15", "122"}, 1, 1))),
+             QByteArray("Last Code Copied:  Tintwave FormName, 62, 0, 123, 245, 15, 122, 1, 1\r"));
 }
 
 QTEST_APPLESS_MAIN(tst_CodeLine)

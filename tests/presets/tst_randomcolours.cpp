@@ -22,6 +22,7 @@ private slots:
     void sameSeedSameSequence();
     void seedsOneBitApartDiffer();
     void secondsSinceMidnightInADay();
+    void secondsSinceMidnightKeepsTheFraction();
 };
 
 namespace {
@@ -136,6 +137,19 @@ void tst_RandomColours::secondsSinceMidnightInADay()
 {
     const double s = secondsSinceMidnight();
     QVERIFY2(s >= 0 && s < 86401, qPrintable(QString::number(s, 'f', 6)));
+}
+
+// Two readings a few milliseconds apart differ by those milliseconds, not by a whole second or
+// nothing.
+void tst_RandomColours::secondsSinceMidnightKeepsTheFraction()
+{
+    const double first = secondsSinceMidnight();
+    QTest::qSleep(5);
+    const double second = secondsSinceMidnight();
+    if (second < first)
+        QSKIP("midnight passed between the readings");
+    const double apart = second - first;
+    QVERIFY2(apart >= 0.004 && apart < 0.5, qPrintable(QString::number(apart, 'f', 6)));
 }
 
 QTEST_APPLESS_MAIN(tst_RandomColours)
