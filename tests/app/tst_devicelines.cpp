@@ -241,14 +241,15 @@ void tst_DeviceLines::wellFrames()
     QVERIFY(checked >= 40);
 }
 
-// The single-line borders of the PRESET label and of the sample window's label, measured from
-// two pixels inside their left and right edges, where no letter stands.
-QString labelBorderProblems(const QImage &image, const QLabel *label, qreal ratio)
+// The single-line borders of the PRESET label and of the sample window's label. Their captions
+// are taken away first: the border is drawn the same without them, and no letter can then stand
+// in the way of a measurement, whatever the face.
+QString labelBorderProblems(QWidget *window, QLabel *label, qreal ratio)
 {
-    const int middle = label->height() / 2;
-    return frameProblems(
-        image, label, label->rect(), QPoint(2, middle), QPoint(label->width() - 3, middle),
-        label->palette().color(QPalette::WindowText).rgb(), expectedWidth(1, ratio), ratio);
+    label->setText(QString());
+    return frameProblems(window->grab().toImage(), label, label->rect(),
+                         label->palette().color(QPalette::WindowText).rgb(),
+                         expectedWidth(1, ratio), ratio);
 }
 
 void tst_DeviceLines::labelBorders()
@@ -257,12 +258,12 @@ void tst_DeviceLines::labelBorders()
     QVERIFY(f.start());
     FrmBlend &w = *f.window;
     const qreal r = ratioOf(&w);
-    QString bad = labelBorderProblems(w.grab().toImage(), w.controls().presetLabel, r);
+    QString bad = labelBorderProblems(&w, w.controls().presetLabel, r);
     QVERIFY2(bad.isEmpty(), qPrintable("Label7: " + bad));
     w.openSampleWindow();
     SampleWindow *sample = w.sampleWindow();
     QVERIFY(sample && sample->isVisible());
-    bad = labelBorderProblems(sample->grab().toImage(), sample->resizeLabel(), r);
+    bad = labelBorderProblems(sample, sample->resizeLabel(), r);
     QVERIFY2(bad.isEmpty(), qPrintable("the sample window's Label1: " + bad));
 }
 
