@@ -923,7 +923,8 @@ private:
             if (a.number == 0) {
                 sample->closeAction()->trigger();
             } else {
-                QApplication::setActiveWindow(sample);
+                sample->activateWindow();
+                QTest::qWaitFor([sample] { return QApplication::activeWindow() == sample; });
                 QTest::keyClick(sample, Qt::Key_C, Qt::AltModifier);
             }
             settle();
