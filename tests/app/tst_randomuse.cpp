@@ -924,7 +924,9 @@ private:
                 sample->closeAction()->trigger();
             } else {
                 sample->activateWindow();
-                QTest::qWaitFor([sample] { return QApplication::activeWindow() == sample; });
+                const bool active
+                    = QTest::qWaitFor([sample] { return QApplication::activeWindow() == sample; });
+                Q_UNUSED(active); // the checks after the action tell a window left inactive
                 QTest::keyClick(sample, Qt::Key_C, Qt::AltModifier);
             }
             settle();
