@@ -156,6 +156,17 @@ void runSize(int width, int height, QImage::Format format, int runs)
         add(std::string("  its write alone, ") + c.name, [&image, &lines, i] {
             lines[i].write(image.bits(), image.bytesPerLine(), image.rect());
         });
+        // The write again with the other choice of stores than the one the threshold makes for
+        // this size: whether streaming past the caches wins here.
+        if (pixels::VectorStoresBuilt) {
+            const bool streams = pixels::storeMethodFor(bytes).streaming;
+            add(std::string(streams ? "  ... with ordinary stores, " : "  ... streaming, ")
+                    + c.name,
+                [&image, &lines, i, streams] {
+                    lines[i].write(image.bits(), image.bytesPerLine(), image.rect(),
+                                   {true, !streams});
+                });
+        }
     }
 
     for (Method &m : methods) // page in the image and the code
@@ -186,12 +197,12 @@ void runSize(int width, int height, QImage::Format format, int runs)
 
     std::printf("%dx%d %s (%.0f x %.0f twips), %d runs, each call timed alone; medians\n", width,
                 height, formatName(format), width / PixelsPerTwip, height / PixelsPerTwip, runs);
-    std::printf("%-36s %10s %9s %11s %10s\n", "method", "ms/call", "/memset", "/line copy",
+    std::printf("%-48s %10s %9s %11s %10s\n", "method", "ms/call", "/memset", "/line copy",
                 "/gradient");
     for (const Method &m : methods) {
         char ms[32];
         std::snprintf(ms, sizeof ms, "%.3f", bench::median(m.seconds) * 1e3);
-        std::printf("%-36s %10s %9s %11s %10s\n", m.name.c_str(), ms,
+        std::printf("%-48s %10s %9s %11s %10s\n", m.name.c_str(), ms,
                     bench::ratio(bench::median(m.perMemset), 1).c_str(),
                     bench::ratio(bench::median(m.perLine), 1).c_str(),
                     m.gradient >= 0 ? bench::ratio(bench::median(m.perGradient), 1).c_str() : "");

@@ -1,13 +1,14 @@
 Attribute VB_Name = "Shadekit"
-' Shadekit: paints a two-colour blend over the whole drawing area of a form.
+' Shadekit: paints a two-colour blend over the whole drawing area of a form or a
+' picture box.
 '
 '   Tintwave FormName, TopRed, TopGreen, TopBlue, BottomRed, BottomGreen, BottomBlue,
 '            Orientation, Effect
 '
-'   FormName      the form to paint. The blend covers the form's drawing area,
-'                 ScaleWidth by ScaleHeight in the form's own units (twips unless
-'                 its ScaleMode says otherwise), in solid bands about 10 units
-'                 wide or high, drawn with the form's Line method.
+'   FormName      the form to paint, or a picture box. The blend covers its visible
+'                 drawing area: ScaleWidth by ScaleHeight from ScaleLeft, ScaleTop,
+'                 in whatever units its ScaleMode or its Scale method set, a scale
+'                 that runs upwards or to the left included.
 '   TopRed, TopGreen, TopBlue
 '                 the top colour, where the blend starts: red, green and blue,
 '                 0 to 255.
@@ -20,8 +21,9 @@ Attribute VB_Name = "Shadekit"
 '                 -1 = linear: from the top colour to the bottom colour.
 '
 ' The Tintwave utility copies such a line to the clipboard. Paste it into the
-' form's code and put the form's name (or Me) in place of FormName. Set the form's
-' AutoRedraw property to True and call the routine from the form's Resize event:
+' form's code and put the form's name (or Me, or a picture box's name) in place of
+' FormName. Set the form's AutoRedraw property to True and call the routine from
+' the form's Resize event:
 '
 '   Private Sub Form_Resize()
 '       Tintwave Me, 130, 75, 0, 255, 255, 100, -1, 1
@@ -33,24 +35,43 @@ Attribute VB_Name = "Shadekit"
 ' True. With AutoRedraw False whatever is drawn is lost when the form is covered;
 ' then call it from Form_Paint as well.
 '
-' The routine draws only the bands and changes nothing of the form: not its
-' DrawWidth, ScaleMode, AutoRedraw, BackColor or size. The bands start one band
-' in from the top or left edge. A horizontal blend first fills the left edge, but
-' a linear vertical blend leaves a strip one band high at the top as the form
-' shows it: give the form a BackColor near the top colour. A form 15020 units or
-' more wide or high gets 1501 wider bands in that direction.
+' The bands are solid boxes drawn with the Line method, each about 10 twips wide
+' or high: they are counted from the size of the drawing area in twips (ScaleX and
+' ScaleY convert it), so a form in pixels, inches or a scale of its own gets the
+' same bands as a form in twips of the same size. A form 15020 twips or more wide
+' or high gets 1501 wider bands in that direction.
+'
+' The bands start one band in from the top or left edge. A horizontal blend first
+' fills the strip at the left edge. A vertical blend, linear or mirrored, leaves a
+' strip one band high at the top as the form shows it. A mirrored blend of more
+' than two bands also leaves a strip at the far edge: one band wide at the right of
+' a horizontal blend; at the bottom of a vertical one, 10 to 20 twips high on a
+' form of 200 twips or more. Give the form a BackColor near the top colour. A
+' linear blend reaches the right or bottom edge.
+'
+' What the routine touches: it reads the scale (ScaleMode, ScaleLeft, ScaleTop,
+' ScaleWidth and ScaleHeight), draws the bands with DrawWidth 1, DrawMode copy pen
+' and DrawStyle solid, and afterwards sets DrawWidth, DrawMode, DrawStyle,
+' CurrentX and CurrentY back to what they were. Nothing else of the form changes:
+' not its scale, AutoRedraw, colours, fill or size.
 
 Option Explicit
 
 ' Bands the table holds in each direction.
 Private Const BandLimit As Long = 1501
+' Visual Basic's values of vbTwips (ScaleMode), vbCopyPen (DrawMode) and vbSolid
+' (DrawStyle).
+Private Const TwipsMode As Integer = 1
+Private Const CopyPen As Integer = 13
+Private Const SolidPen As Integer = 0
 
-Public Sub Tintwave(TheForm As Form, ByVal TopRed As Double, ByVal TopGreen As Double, _
+Public Sub Tintwave(TheForm As Object, ByVal TopRed As Double, ByVal TopGreen As Double, _
                     ByVal TopBlue As Double, ByVal BottomRed As Double, _
                     ByVal BottomGreen As Double, ByVal BottomBlue As Double, _
                     ByVal Orientation As Integer, ByVal Effect As Integer)
     Dim AreaWidth As Double, AreaHeight As Double
     Dim AreaLeft As Double, AreaTop As Double, AreaRight As Double, AreaBottom As Double
+    Dim TwipsWidth As Double, TwipsHeight As Double
     Dim ColumnCount As Long, RowCount As Long
     Dim RowHeight As Double, ColumnWidth As Double
     Dim HalfColumns As Long, HalfRows As Long
@@ -61,6 +82,8 @@ Public Sub Tintwave(TheForm As Form, ByVal TopRed As Double, ByVal TopGreen As D
     Dim BandColour(1 To BandLimit) As Long
     Dim Bands As Long, k As Long
     Dim RowTop As Double, ColumnLeft As Double
+    Dim SavedWidth As Integer, SavedMode As Integer, SavedStyle As Integer
+    Dim SavedX As Single, SavedY As Single
 
     ' Anything but 1 counts as vertical and as linear.
     If Orientation <> 1 Then
@@ -70,23 +93,47 @@ Public Sub Tintwave(TheForm As Form, ByVal TopRed As Double, ByVal TopGreen As D
         Effect = -1
     End If
 
-    ' The drawing area and the band sizes, in the form's own units.
+    ' The visible drawing area in the form's own units. Its extents are negative
+    ' where the scale runs upwards or to the left.
+    AreaLeft = TheForm.ScaleLeft
+    AreaTop = TheForm.ScaleTop
     AreaWidth = TheForm.ScaleWidth
     AreaHeight = TheForm.ScaleHeight
-    ColumnCount = BandCount(AreaWidth)
-    RowCount = BandCount(AreaHeight)
-    AreaLeft = 0
-    AreaRight = AreaWidth
-    AreaTop = 0
-    AreaBottom = AreaHeight
-    If Int(AreaHeight / 10) > BandLimit Then
-        ' A full table of rows keeps its exact height: rounded, the 1501 rows could
-        ' end up to 750 units above the bottom edge.
-        RowHeight = (AreaBottom - AreaTop) / RowCount
+    AreaRight = AreaLeft + AreaWidth
+    AreaBottom = AreaTop + AreaHeight
+
+    ' The same area in twips, from which the bands are counted. In other units it
+    ' is a whole number of pixels, each a whole number of twips: to the nearest
+    ' twip, as single precision may miss it by a hair (4800 twips are 3.333333
+    ' inches, and back 4799.9999).
+    If TheForm.ScaleMode = TwipsMode Then
+        TwipsWidth = AreaWidth
+        TwipsHeight = AreaHeight
     Else
-        RowHeight = CLng((AreaBottom - AreaTop) / RowCount)
+        TwipsWidth = CLng(TheForm.ScaleX(AreaWidth, TheForm.ScaleMode, TwipsMode))
+        TwipsHeight = CLng(TheForm.ScaleY(AreaHeight, TheForm.ScaleMode, TwipsMode))
     End If
-    ColumnWidth = (AreaRight - AreaLeft) / ColumnCount
+    If TwipsWidth < 0 Then
+        TwipsWidth = -TwipsWidth
+    End If
+    If TwipsHeight < 0 Then
+        TwipsHeight = -TwipsHeight
+    End If
+
+    ' The band sizes, in the form's units: a column is the width over the columns;
+    ' a row is a whole number of twips high, converted to the form's units.
+    ColumnCount = BandCount(TwipsWidth)
+    RowCount = BandCount(TwipsHeight)
+    If Int(TwipsHeight / 10) > BandLimit Then
+        ' A full table of rows keeps its exact height: rounded, the 1501 rows could
+        ' end up to 750 twips above the bottom edge.
+        RowHeight = AreaHeight / RowCount
+    ElseIf TwipsHeight > 0 Then
+        RowHeight = CLng(TwipsHeight / RowCount) * (AreaHeight / TwipsHeight)
+    Else
+        RowHeight = 0
+    End If
+    ColumnWidth = AreaWidth / ColumnCount
     HalfColumns = ColumnCount \ 2
     HalfRows = RowCount \ 2
 
@@ -129,6 +176,17 @@ Public Sub Tintwave(TheForm As Form, ByVal TopRed As Double, ByVal TopGreen As D
         BandColour(k) = RGB(Channel(BandRed(k)), Channel(BandGreen(k)), Channel(BandBlue(k)))
     Next k
 
+    ' Solid boxes, one pixel of pen: a wider pen would spread each band over its
+    ' neighbours, another DrawMode would mix it with what is there.
+    SavedWidth = TheForm.DrawWidth
+    SavedMode = TheForm.DrawMode
+    SavedStyle = TheForm.DrawStyle
+    SavedX = TheForm.CurrentX
+    SavedY = TheForm.CurrentY
+    TheForm.DrawWidth = 1
+    TheForm.DrawMode = CopyPen
+    TheForm.DrawStyle = SolidPen
+
     ' Row k runs from k row heights below the top edge, column k from k column widths
     ' right of the left edge. The mirrored blends paint the middle band twice, the
     ' second time in the bottom colour's band.
@@ -167,9 +225,17 @@ Public Sub Tintwave(TheForm As Form, ByVal TopRed As Double, ByVal TopGreen As D
                          BandColour(k), BF
         Next k
     End If
+
+    ' The pen and the current position as they were: Line left CurrentX and
+    ' CurrentY at the last box's corner.
+    TheForm.DrawWidth = SavedWidth
+    TheForm.DrawMode = SavedMode
+    TheForm.DrawStyle = SavedStyle
+    TheForm.CurrentX = SavedX
+    TheForm.CurrentY = SavedY
 End Sub
 
-' Whole bands of 10 units in a span, at least 2 and at most BandLimit.
+' Whole bands of 10 twips in a span of twips, at least 2 and at most BandLimit.
 Private Function BandCount(ByVal Span As Double) As Long
     Dim Whole As Double
 

@@ -13,6 +13,7 @@
 #include "ChannelEdit.h"
 #include "ColourWell.h"
 #include "CommandButton.h"
+#include "DeviceLineStyle.h"
 #include "RetainedSurface.h"
 #include "ShapeWidget.h"
 #include "Twips.h"
@@ -194,6 +195,7 @@ void buildButtonsAndFrames(MainWindowControls &ui, QWidget *form)
 
     ui.presetLabel = named(new QLabel(form), "Label7");
     ui.presetLabel->setFrameStyle(QFrame::Box | QFrame::Plain);
+    useDeviceLineStyle(ui.presetLabel);
     ui.presetLabel->setAlignment(Qt::AlignCenter);
     placeInTwips(ui.presetLabel, 2460, 1575, 270, 1185);
 
@@ -226,6 +228,7 @@ void buildButtonsAndFrames(MainWindowControls &ui, QWidget *form)
 void buildMenus(MainWindowControls &ui, QMainWindow *window)
 {
     QMenuBar *bar = window->menuBar();
+    useDeviceLineStyle(bar);
     QMenu *file = named(bar->addMenu(QStringLiteral("&File")), "mnuFile");
     ui.copyAction = named(file->addAction(QStringLiteral("&Copy to Clipboard")), "mnuClip");
     named(file->addSeparator(), "mnudash1");

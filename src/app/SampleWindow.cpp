@@ -5,6 +5,7 @@
 #include <QMenuBar>
 
 #include "AppFont.h"
+#include "DeviceLineStyle.h"
 #include "RetainedSurface.h"
 #include "ReturnOnClose.h"
 #include "Twips.h"
@@ -29,18 +30,17 @@ SampleWindow::SampleWindow(BlendSource source, QWidget *parent)
 
     m_resizeLabel = new QLabel(QStringLiteral("Resize This Form"), m_surface);
     m_resizeLabel->setObjectName(QStringLiteral("Label1"));
-    QFont font = controlFont(m_resizeLabel->font(), 12);
-    font.setFamilies(QStringList(QStringLiteral("MS Sans Serif")) + font.families());
-    font.setBold(true);
-    m_resizeLabel->setFont(font);
+    m_resizeLabel->setFont(msSansSerifFont(m_resizeLabel->font(), 12, true));
     m_resizeLabel->setAlignment(Qt::AlignCenter);
     m_resizeLabel->setWordWrap(true);
     m_resizeLabel->setFrameStyle(QFrame::Box | QFrame::Plain);
+    useDeviceLineStyle(m_resizeLabel);
     // No background of its own: the blend shows behind the text.
     m_resizeLabel->setAutoFillBackground(false);
     m_resizeLabel->setAttribute(Qt::WA_TranslucentBackground);
     placeInTwips(m_resizeLabel, 105, 90, 1335, 645);
 
+    useDeviceLineStyle(menuBar());
     m_closeAction
         = menuBar()->addAction(QStringLiteral("&Close"), this, &SampleWindow::returnRequested);
     m_closeAction->setObjectName(QStringLiteral("mnuExit"));

@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include "DeviceLines.h"
+
 namespace tintwave {
 
 ShapeWidget::ShapeWidget(QWidget *parent) : QWidget(parent)
@@ -38,10 +40,16 @@ void ShapeWidget::paintEvent(QPaintEvent *)
     const QRect all = rect();
     if (m_fill.isValid())
         painter.fillRect(all, m_fill);
+    if (m_borderWidth == 1) {
+        // One device line at any scale, as wide on every side.
+        drawDeviceFrame(painter, all, 1, m_border);
+        return;
+    }
+    // A wider border (the preview's frame) covers its logical pixels, over the frame that is
+    // painted beneath it.
     const int b = qMin(m_borderWidth, qMin(all.width(), all.height()) / 2);
     if (b <= 0)
         return;
-    // Four filled strips rather than a pen: exact pixels at any scale.
     painter.fillRect(QRect(0, 0, all.width(), b), m_border);
     painter.fillRect(QRect(0, all.height() - b, all.width(), b), m_border);
     painter.fillRect(QRect(0, b, b, all.height() - 2 * b), m_border);

@@ -1,5 +1,6 @@
 // A rectangle shape drawn over the window's surface: an optional solid fill and a border of a
-// given width in pixels, drawn just inside its rectangle. It never takes the focus or the mouse.
+// given width in pixels, drawn just inside its rectangle; a one-pixel border is one device line
+// at any scale (DeviceLines.h). It never takes the focus or the mouse.
 #pragma once
 
 #include <QColor>

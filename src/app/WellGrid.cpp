@@ -2,15 +2,13 @@
 
 #include <QAccessibleObject>
 #include <QAccessibleWidget>
-#include <QFrame>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QStyle>
-#include <QStyleOptionFrame>
 #include <QWindow>
 
 #include "ColourWell.h"
+#include "DeviceLines.h"
 
 namespace tintwave {
 
@@ -142,27 +140,15 @@ ColourWell *WellGrid::wellAt(const QPoint &pos) const
 void WellGrid::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    // Each well as a plain box frame draws itself: its inside filled with its colour, then the
-    // style's frame of one plain line in black, in the well's own coordinates and clipped to the
-    // well's rectangle, so that every device pixel comes out as for a control of that rectangle.
-    QStyleOptionFrame frame;
-    frame.initFrom(this);
-    frame.palette.setColor(QPalette::WindowText, Qt::black);
-    frame.frameShape = QFrame::Box;
-    frame.lineWidth = 1;
-    frame.midLineWidth = 0;
-    frame.state &= ~(QStyle::State_Sunken | QStyle::State_Raised);
+    // Each well as a label with a single-line border looks: its inside filled with its colour and
+    // a plain black line along its edge, one device line wide at any scale, on the device pixels
+    // of the well's own rectangle.
     for (const ColourWell *well : m_wells) {
         const QRect r = well->rectInGrid();
         if (!event->region().intersects(r))
             continue;
-        const QRect inside(QPoint(0, 0), r.size());
-        painter.translate(r.topLeft());
-        painter.setClipRect(inside, Qt::ReplaceClip);
-        painter.fillRect(inside, well->shownColour());
-        frame.rect = inside;
-        style()->drawControl(QStyle::CE_ShapedFrame, &frame, &painter, this);
-        painter.translate(-r.topLeft());
+        painter.fillRect(r, well->shownColour());
+        drawDeviceFrame(painter, r, 1, Qt::black);
     }
 }
 

@@ -1,9 +1,9 @@
 // The grid of colour wells between the two colour boxes, 8 columns by 6 rows: one control that
 // draws every well as a framed label of its own would look (the inside filled with the well's
-// colour, the style's single plain black line along its edge, each well clipped to its own
-// rectangle) and turns a click on a well (press and release over the same well, left button)
-// into that well's clicked(). Presses between the wells are left to the surface beneath. It never
-// takes the focus. To accessibility it is a group whose children are the 48 wells, each a button.
+// colour, a single plain black line along its edge, one device line wide) and turns a click on a
+// well (press and release over the same well, left button) into that well's clicked(). Presses
+// between the wells are left to the surface beneath. It never takes the focus. To accessibility it
+// is a group whose children are the 48 wells, each a button.
 #pragma once
 
 #include <QWidget>

@@ -2,9 +2,9 @@
 
 #include "Rounding.h"
 
-#include <algorithm>
 #include <bit>
 #include <cassert>
+#include <initializer_list>
 
 #if defined(TINTWAVE_VECTOR_STORES)
 #    include <emmintrin.h>
@@ -157,10 +157,10 @@ void fillVector(Pixel *p, std::size_t n, Pixel pixel)
     storeu4(end - 4, v);
 }
 
-// A long copy does not go to memcpy: the C library's memcpy copies long runs with the string
-// instruction, which on some processors runs three times slower for some placements of the
-// source against the rows (0.6 ms instead of 0.2 for a 1920 x 1080 image, measured on an AMD
-// EPYC); this loop runs at the same speed wherever the line lies.
+// A long copy does not go to memcpy: the C library's memcpy ran 0.9 to 1.8 times as long as
+// this loop for rows of 1920 pixels, depending on where the line lies against the rows (the
+// same within a run, different from one run of the benchmark to the next); this loop runs at the
+// same speed wherever the line lies.
 void copyVector(Pixel *to, const Pixel *from, std::size_t n)
 {
     if (n < 16) {
@@ -229,45 +229,10 @@ void streamCopy(Pixel *to, const Pixel *from, std::size_t n)
     copyShort(last, from + (last - to), std::size_t(end - last));
 }
 
-// Two runs in lockstep, a 64-byte line of each in turn. One long run of stores ran at memset's
-// speed; two far apart in the image ran 10 to 20 % faster (more of the cache lines they need are
-// on their way at once). More than two ran slower at times, up to four times slower.
-void fillPair(Pixel *a, Pixel pixelA, Pixel *b, Pixel pixelB, std::size_t n)
-{
-    if (n < 32) {
-        fillVector(a, n, pixelA);
-        fillVector(b, n, pixelB);
-        return;
-    }
-    const __m128i va = _mm_set1_epi32(int(pixelA));
-    const __m128i vb = _mm_set1_epi32(int(pixelB));
-    Pixel *const endA = a + n;
-    Pixel *const endB = b + n;
-    for (int k = 0; k < 16; k += 4) {
-        storeu4(a + k, va);
-        storeu4(b + k, vb);
-    }
-    Pixel *qa = alignedUp(a + 1, 64); // at most 16 pixels on: the first stores covered them
-    Pixel *qb = alignedUp(b + 1, 64);
-    const std::size_t steps = std::size_t(std::min(endA - qa, endB - qb)) / 16;
-    for (std::size_t s = 0; s < steps; ++s, qa += 16, qb += 16) {
-        for (int k = 0; k < 16; k += 4)
-            store4(qa + k, va);
-        for (int k = 0; k < 16; k += 4)
-            store4(qb + k, vb);
-    }
-    for (; qa + 4 <= endA; qa += 4)
-        store4(qa, va);
-    storeu4(endA - 4, va);
-    for (; qb + 4 <= endB; qb += 4)
-        store4(qb, vb);
-    storeu4(endB - 4, vb);
-}
-
-// The same line into four rows in lockstep, one load for all four: loads among the stores
-// slowed a copy to 1.2 times a fill, and four rows far apart in the image ran at a fill's speed.
-// The rows lie at the same place within 16 bytes. (The row pointers are parameters, kept in
-// registers: read from an array, they were loaded again after every store.)
+// The same line into four rows in lockstep, one load for all four: on the processor of
+// PixelStores.h, 1.1 to 1.2 times faster than copying row by row, at 1920 x 1080 and at
+// 3840 x 2160. The rows lie at the same place within 16 bytes. (The row pointers are parameters,
+// kept in registers: read from an array, they were loaded again after every store.)
 void copyFour(Pixel *r0, Pixel *r1, Pixel *r2, Pixel *r3, const Pixel *from, std::size_t n)
 {
     if (n < 16) {
@@ -366,45 +331,6 @@ void channelsVector(Pixel *out, const double *red, const double *green, const do
 
 #endif // TINTWAVE_VECTOR_STORES
 
-// The runs of pixels of a list of row blocks, in order, from row `y` of the first block to row
-// `lastY1` (exclusive) of the last: a whole block at a time where lines lie back to back, else a
-// line at a time.
-struct BlockWalk
-{
-    const RowBlock *at = nullptr;
-    const RowBlock *end = nullptr;
-    int y = 0;
-    int lastY1 = 0;
-    unsigned char *bits = nullptr;
-    std::ptrdiff_t bytesPerLine = 0;
-    int x0 = 0;
-    std::size_t count = 0; // pixels a line
-    bool backToBack = false;
-
-    bool next(Pixel *&p, std::size_t &n, Pixel &pixel)
-    {
-        while (at != end) {
-            const int stop = at + 1 == end ? lastY1 : at->y1;
-            if (y < stop) {
-                const int rows = backToBack ? stop - y : 1;
-                p = line(bits, bytesPerLine, y) + x0;
-                n = count * std::size_t(rows);
-                pixel = at->pixel;
-                y += rows;
-                return true;
-            }
-            if (++at != end)
-                y = at->y0;
-        }
-        return false;
-    }
-};
-
-std::size_t rowsOf(const RowBlock &block)
-{
-    return std::size_t(std::max(block.y1 - block.y0, 0));
-}
-
 } // namespace
 
 void fillSpan(Pixel *span, std::size_t count, Pixel pixel, StoreMethod method)
@@ -445,77 +371,21 @@ void fillRowBlocks(unsigned char *bits, std::ptrdiff_t bytesPerLine, int width, 
 {
     if (x0 >= x1)
         return;
-    BlockWalk walk;
-    walk.bits = bits;
-    walk.bytesPerLine = bytesPerLine;
-    walk.x0 = x0;
-    walk.count = std::size_t(x1 - x0);
-    walk.backToBack
-        = x0 == 0 && x1 == width && bytesPerLine == std::ptrdiff_t(walk.count * sizeof(Pixel));
-    std::size_t rows = 0;
-    for (std::size_t i = 0; i < blockCount; ++i)
-        rows += rowsOf(blocks[i]);
-    if (rows == 0)
-        return;
-
-    if (!VectorStoresBuilt || !method.vector || method.streaming || rows < 2) {
-        walk.at = blocks;
-        walk.end = blocks + blockCount;
-        walk.y = blocks[0].y0;
-        walk.lastY1 = blocks[blockCount - 1].y1;
-        Pixel *p = nullptr;
-        std::size_t n = 0;
-        Pixel pixel = 0;
-        while (walk.next(p, n, pixel))
-            fillSpan(p, n, pixel, method);
-        return;
+    const std::size_t count = std::size_t(x1 - x0);
+    // Lines that lie back to back in memory: a whole block is one span.
+    const bool backToBack
+        = x0 == 0 && x1 == width && bytesPerLine == std::ptrdiff_t(count * sizeof(Pixel));
+    for (std::size_t i = 0; i < blockCount; ++i) {
+        const RowBlock &block = blocks[i];
+        if (backToBack) {
+            if (block.y0 < block.y1)
+                fillSpan(line(bits, bytesPerLine, block.y0),
+                         count * std::size_t(block.y1 - block.y0), block.pixel, method);
+            continue;
+        }
+        for (int y = block.y0; y < block.y1; ++y)
+            fillSpan(line(bits, bytesPerLine, y) + x0, count, block.pixel, method);
     }
-
-#if defined(TINTWAVE_VECTOR_STORES)
-    // Two walks in lockstep: the upper half of the rows and the lower half.
-    std::size_t half = rows / 2;
-    std::size_t m = 0;
-    while (half >= rowsOf(blocks[m])) {
-        half -= rowsOf(blocks[m]);
-        ++m;
-    }
-    const int splitY = blocks[m].y0 + int(half);
-    BlockWalk upper = walk;
-    upper.at = blocks;
-    upper.end = blocks + m + 1;
-    upper.y = blocks[0].y0;
-    upper.lastY1 = splitY;
-    BlockWalk lower = walk;
-    lower.at = blocks + m;
-    lower.end = blocks + blockCount;
-    lower.y = splitY;
-    lower.lastY1 = blocks[blockCount - 1].y1;
-
-    Pixel *a = nullptr;
-    Pixel *b = nullptr;
-    std::size_t na = 0;
-    std::size_t nb = 0;
-    Pixel pa = 0;
-    Pixel pb = 0;
-    bool moreA = upper.next(a, na, pa);
-    bool moreB = lower.next(b, nb, pb);
-    while (moreA && moreB) {
-        const std::size_t n = std::min(na, nb);
-        fillPair(a, pa, b, pb, n);
-        a += n;
-        b += n;
-        na -= n;
-        nb -= n;
-        if (na == 0)
-            moreA = upper.next(a, na, pa);
-        if (nb == 0)
-            moreB = lower.next(b, nb, pb);
-    }
-    for (; moreA; moreA = upper.next(a, na, pa))
-        fillVector(a, na, pa);
-    for (; moreB; moreB = lower.next(b, nb, pb))
-        fillVector(b, nb, pb);
-#endif
 }
 
 void copyRows(unsigned char *bits, std::ptrdiff_t bytesPerLine, int x0, int x1, int y0, int y1,

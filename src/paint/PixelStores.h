@@ -9,12 +9,12 @@
 // - portable: plain C++ and the C library's memset, wmemset and memcpy, on any processor.
 // The vector path is the default wherever it is built; the tests run both.
 //
-// Streaming: an image that fits in the processor's last-level cache stays there between two
-// paintings, and ordinary stores find it there. A larger one is evicted to memory by its own
-// writing; every ordinary store then reads its cache line back from memory before it overwrites
-// it, and streaming stores, which write whole cache lines to memory without reading them first,
-// take about 0.6 of the time. Small writes never stream: streamed lines leave the cache, so the
-// next reader of the image would fetch them from memory.
+// Streaming: an image that fits in the processor's caches stays there between two paintings,
+// and ordinary stores find it there. A larger one is evicted to memory by its own writing; every
+// ordinary store then reads its cache line back from memory before it overwrites it, and
+// streaming stores, which write whole cache lines to memory without reading them first, save
+// that. Small writes never stream: streamed lines leave the cache, so the next reader of the
+// image would fetch them from memory.
 //
 // Plain C++ with no Qt: a pixel is a QRgb (an unsigned 32-bit integer), an image's lines are
 // bytes apart as in a QImage. Every pixel pointer is 4-byte aligned, as in every QImage.
@@ -45,22 +45,24 @@ struct StoreMethod
 {
     // The vector path; false: the portable one.
     bool vector = VectorStoresBuilt;
-    // Streaming stores for the whole cache lines of a run (vector path only; ignored otherwise).
+    // Streaming stores for the whole cache lines of a run (vector path only).
     bool streaming = false;
 };
 
-// Writes of at least this many bytes stream. Measured on an AMD EPYC with 32 MiB of level-3
-// cache shared by 15 cores: ordinary stores into an image of 16 MiB already ran at memory speed
-// and streaming ones slightly faster, while at 12 MiB the image still stayed in the cache and
-// streaming ran 1.2 to 1.5 times slower. A 1920 x 1080 image (7.9 MiB) never streams, a
-// 3840 x 2160 one (31.6 MiB) always does.
-inline constexpr std::size_t StreamingThreshold = std::size_t(16) << 20;
+// Writes of at least this many bytes stream. Measured side by side on an AMD EPYC whose cores
+// have 1 MiB of level-2 cache each and share 32 MiB of level 3 (a virtual machine of 15 cores),
+// filling or copying whole images as the painters do: ordinary stores ran 2 times faster than
+// streaming ones into an image of 16 MiB and 1.0 to 1.25 times faster into one of 31.6 MiB,
+// which still stays in the caches between two paintings; at 48 MiB the two were within 10 % of
+// each other, at 56 MiB streaming ran 1.1 times faster and at 127 MiB 1.25 to 1.35 times.
+// Reading the cache's size from the system would give the same threshold here.
+inline constexpr std::size_t StreamingThreshold = std::size_t(48) << 20;
 
-// The method for a write of `bytes`: the vector path where built, streaming from `threshold`
-// bytes up.
-constexpr StoreMethod storeMethodFor(std::size_t bytes, std::size_t threshold = StreamingThreshold)
+// The method for a write of `bytes`: the vector path where built, streaming from the threshold
+// up.
+constexpr StoreMethod storeMethodFor(std::size_t bytes)
 {
-    return {VectorStoresBuilt, VectorStoresBuilt && bytes >= threshold};
+    return {VectorStoresBuilt, VectorStoresBuilt && bytes >= StreamingThreshold};
 }
 
 // The portable fill, inline for the small painters, which fill their boxes row by row: plain
@@ -108,8 +110,7 @@ struct RowBlock
 };
 
 // Fills pixels x0 <= x < x1 of the lines of every block, as fillRows does for each; the blocks
-// in order down the image, apart from one another. On the vector path the upper and the lower
-// half of the rows are written at the same time.
+// in order down the image, apart from one another.
 void fillRowBlocks(unsigned char *bits, std::ptrdiff_t bytesPerLine, int width, int x0, int x1,
                    const RowBlock *blocks, std::size_t count, StoreMethod method = {});
 // Copies line[0] .. line[x1 - x0 - 1] to pixels x0 <= x < x1 of every line y0 <= y < y1; on the

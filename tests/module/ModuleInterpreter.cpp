@@ -25,6 +25,8 @@ const char *typeName(Type type)
         return "Boolean";
     case Type::Form:
         return "Form";
+    case Type::Object:
+        return "Object";
     }
     return "?";
 }
@@ -38,6 +40,96 @@ ModuleError::ModuleError(int line, const std::string &message)
 void ModuleError::setLine(int line)
 {
     *this = ModuleError(line, m_reason);
+}
+
+SurfaceState SurfaceState::twips(float width, float height)
+{
+    SurfaceState s;
+    s.scaleWidth = width;
+    s.scaleHeight = height;
+    s.twipsWidth = width;
+    s.twipsHeight = height;
+    return s;
+}
+
+SurfaceState SurfaceState::pixels(float width, float height, double twipsPerPixel)
+{
+    SurfaceState s;
+    s.scaleMode = 3;
+    s.scaleWidth = width;
+    s.scaleHeight = height;
+    s.twipsWidth = double(width) * twipsPerPixel;
+    s.twipsHeight = double(height) * twipsPerPixel;
+    s.twipsPerPixelX = s.twipsPerPixelY = twipsPerPixel;
+    return s;
+}
+
+SurfaceState SurfaceState::user(float left, float top, float width, float height, double twipsWidth,
+                                double twipsHeight)
+{
+    SurfaceState s;
+    s.scaleMode = 0;
+    s.scaleLeft = left;
+    s.scaleTop = top;
+    s.scaleWidth = width;
+    s.scaleHeight = height;
+    s.twipsWidth = twipsWidth;
+    s.twipsHeight = twipsHeight;
+    return s;
+}
+
+double SurfaceState::twipsPerUnit(int mode, bool x) const
+{
+    switch (mode) {
+    case 0: {
+        const double extent = x ? scaleWidth : scaleHeight;
+        if (extent == 0)
+            throw ModuleError(0, "Invalid procedure call: a user scale of no extent");
+        return (x ? twipsWidth : twipsHeight) / extent;
+    }
+    case 1:
+        return 1;
+    case 2:
+        return 20;
+    case 3:
+        return x ? twipsPerPixelX : twipsPerPixelY;
+    case 4:
+        return x ? 120 : 240;
+    case 5:
+        return 1440;
+    case 6:
+        return 56.7;
+    case 7:
+        return 567;
+    case 8:
+        return 0.567;
+    default:
+        throw ModuleError(0,
+                          "Invalid procedure call: the scale " + std::to_string(mode)
+                              + " is outside the subset (0 to 8)");
+    }
+}
+
+namespace {
+
+float toSingle(double v)
+{
+    const float f = float(v);
+    if (!std::isfinite(f))
+        throw ModuleError(0, "Overflow: " + std::to_string(v) + " does not fit a Single");
+    return f;
+}
+
+} // namespace
+
+float SurfaceState::scaleX(double value, int from, int to) const
+{
+    return toSingle(value * twipsPerUnit(from, true) / twipsPerUnit(to, true));
+}
+
+float SurfaceState::scaleY(double value, int from, int to) const
+{
+    return toSingle(value * twipsPerUnit(from, false) / twipsPerUnit(to, false));
 }
 
 namespace {
@@ -324,7 +416,7 @@ const std::set<std::string> &otherKeywords()
         "in",       "new",        "nothing",    "me",         "true",     "false",    "rem",
         "declare",  "type",       "enum",       "event",      "property", "friend",   "global",
         "optional", "paramarray", "string",     "boolean",    "byte",     "currency", "date",
-        "variant",  "object",     "implements", "raiseevent", "load",     "unload",   "doevents",
+        "variant",  "control",    "implements", "raiseevent", "load",     "unload",   "doevents",
         "byref",
     };
     return words;
@@ -336,7 +428,7 @@ const std::set<std::string> &subsetKeywords()
         "attribute", "option", "explicit", "private", "public",   "const", "as",  "integer",
         "long",      "single", "double",   "sub",     "function", "end",   "dim", "to",
         "if",        "then",   "else",     "elseif",  "for",      "next",  "and", "call",
-        "byval",     "form",   "int",      "clng",    "rgb",      "line",  "bf",
+        "byval",     "form",   "int",      "clng",    "rgb",      "line",  "bf",  "object",
     };
     return words;
 }
@@ -448,15 +540,113 @@ struct FormRef : Expr
     FormSurface *form(Frame &f) const override { return f.forms[std::size_t(slot)]; }
 };
 
-struct FormSize : Expr
+// The properties the module may read and write, and the two conversion methods.
+enum class Member {
+    ScaleWidth,
+    ScaleHeight,
+    ScaleLeft,
+    ScaleTop,
+    ScaleMode,
+    DrawWidth,
+    DrawMode,
+    DrawStyle,
+    CurrentX,
+    CurrentY,
+    ScaleX,
+    ScaleY,
+};
+
+std::optional<Member> memberOf(const std::string &lower)
+{
+    static const std::map<std::string, Member> members = {
+        {"scalewidth", Member::ScaleWidth}, {"scaleheight", Member::ScaleHeight},
+        {"scaleleft", Member::ScaleLeft},   {"scaletop", Member::ScaleTop},
+        {"scalemode", Member::ScaleMode},   {"drawwidth", Member::DrawWidth},
+        {"drawmode", Member::DrawMode},     {"drawstyle", Member::DrawStyle},
+        {"currentx", Member::CurrentX},     {"currenty", Member::CurrentY},
+        {"scalex", Member::ScaleX},         {"scaley", Member::ScaleY},
+    };
+    const auto it = members.find(lower);
+    return it == members.end() ? std::nullopt : std::optional<Member>(it->second);
+}
+
+bool isWritable(Member m)
+{
+    return m == Member::DrawWidth || m == Member::DrawMode || m == Member::DrawStyle
+        || m == Member::CurrentX || m == Member::CurrentY;
+}
+
+bool isMethod(Member m)
+{
+    return m == Member::ScaleX || m == Member::ScaleY;
+}
+
+Type memberType(Member m)
+{
+    switch (m) {
+    case Member::ScaleMode:
+    case Member::DrawWidth:
+    case Member::DrawMode:
+    case Member::DrawStyle:
+        return Type::Integer;
+    default:
+        return Type::Single;
+    }
+}
+
+struct FormProperty : Expr
 {
     int slot;
-    bool width;
-    FormSize(int s, bool w) : slot(s), width(w) { type = Type::Single; }
+    Member member;
+    FormProperty(int s, Member m) : slot(s), member(m) { type = memberType(m); }
     double eval(Frame &f) const override
     {
-        FormSurface *form = f.forms[std::size_t(slot)];
-        return double(width ? form->scaleWidth() : form->scaleHeight());
+        const SurfaceState &s = f.forms[std::size_t(slot)]->state;
+        switch (member) {
+        case Member::ScaleWidth:
+            return s.scaleWidth;
+        case Member::ScaleHeight:
+            return s.scaleHeight;
+        case Member::ScaleLeft:
+            return s.scaleLeft;
+        case Member::ScaleTop:
+            return s.scaleTop;
+        case Member::ScaleMode:
+            return s.scaleMode;
+        case Member::DrawWidth:
+            return s.drawWidth;
+        case Member::DrawMode:
+            return s.drawMode;
+        case Member::DrawStyle:
+            return s.drawStyle;
+        case Member::CurrentX:
+            return s.currentX;
+        case Member::CurrentY:
+            return s.currentY;
+        default:
+            return 0;
+        }
+    }
+};
+
+// form.ScaleX(value, from, to) or form.ScaleY(value, from, to); the units are passed as Integers.
+struct ScaleCall : Expr
+{
+    int slot;
+    bool x;
+    ExprPtr value, from, to;
+    ScaleCall(int s, bool isX, ExprPtr v, ExprPtr f, ExprPtr t)
+        : slot(s), x(isX), value(std::move(v)), from(std::move(f)), to(std::move(t))
+    {
+        type = Type::Single;
+    }
+    double eval(Frame &f) const override
+    {
+        const SurfaceState &s = f.forms[std::size_t(slot)]->state;
+        const double v = value->eval(f);
+        const int a = int(converted(from->eval(f), Type::Integer));
+        const int b = int(converted(to->eval(f), Type::Integer));
+        return x ? s.scaleX(v, a, b) : s.scaleY(v, a, b);
     }
 };
 
@@ -776,7 +966,49 @@ struct LineStmt : Stmt
         if (value < 0 || value > 0xFFFFFF)
             fault("Line is given the colour " + std::to_string(value)
                   + ", not an RGB colour from 0 to &HFFFFFF");
-        f.forms[std::size_t(formSlot)]->filledBox(a, b, c, d, std::uint32_t(value));
+        FormSurface *form = f.forms[std::size_t(formSlot)];
+        form->filledBox(a, b, c, d, std::uint32_t(value));
+        form->state.currentX = float(c);
+        form->state.currentY = float(d);
+    }
+};
+
+// form.DrawWidth = value, and the other properties the module may set.
+struct SetProperty : Stmt
+{
+    int formSlot;
+    Member member;
+    ExprPtr value;
+    void exec(Frame &f) const override
+    {
+        SurfaceState &s = f.forms[std::size_t(formSlot)]->state;
+        const double v = value->eval(f);
+        const auto whole = [&](int lo, int hi, const char *name) {
+            const double n = converted(v, Type::Integer);
+            if (n < lo || n > hi)
+                fault(std::string("Invalid property value: ") + name + " " + std::to_string(n)
+                      + " (run-time error 380)");
+            return int(n);
+        };
+        switch (member) {
+        case Member::DrawWidth:
+            s.drawWidth = whole(1, 32767, "DrawWidth");
+            break;
+        case Member::DrawMode:
+            s.drawMode = whole(1, 16, "DrawMode");
+            break;
+        case Member::DrawStyle:
+            s.drawStyle = whole(0, 6, "DrawStyle");
+            break;
+        case Member::CurrentX:
+            s.currentX = float(converted(v, Type::Single));
+            break;
+        case Member::CurrentY:
+            s.currentY = float(converted(v, Type::Single));
+            break;
+        default:
+            break;
+        }
     }
 };
 
@@ -1152,7 +1384,8 @@ private:
                    info.name + " takes " + std::to_string(info.parameters.size())
                        + " arguments, not " + std::to_string(args.size()));
         for (std::size_t i = 0; i < args.size(); ++i) {
-            const bool wantsForm = info.parameters[i].type == Type::Form;
+            const bool wantsForm
+                = info.parameters[i].type == Type::Form || info.parameters[i].type == Type::Object;
             if (wantsForm != (args[i]->type == Type::Form))
                 refuse(lineNo,
                        "argument " + std::to_string(i + 1) + " of " + info.name
@@ -1169,11 +1402,22 @@ private:
         const Token member = next();
         if (member.kind != Tok::Ident)
             refuse(lineNo, "expected a member of " + name.text);
-        if (isOp("="))
-            refuse(lineNo,
-                   "writing " + name.text + "." + member.text
-                       + " is refused: the module may draw on the form but change "
-                         "nothing of it");
+        if (isOp("=")) {
+            const std::optional<Member> m = memberOf(member.lower);
+            if (!m || !isWritable(*m))
+                refuse(lineNo,
+                       "writing " + name.text + "." + member.text
+                           + " is refused: the module may set only the pen (DrawWidth, "
+                             "DrawMode, DrawStyle) and the current position");
+            next();
+            auto stmt = std::make_unique<SetProperty>();
+            stmt->line = lineNo;
+            stmt->formSlot = form.slot;
+            stmt->member = *m;
+            stmt->value = numeric(expression(), "the value assigned");
+            expectEnd();
+            return stmt;
+        }
         if (member.lower != "line")
             refuse(lineNo,
                    "the method " + name.text + "." + member.text
@@ -1481,11 +1725,30 @@ private:
                 return std::make_unique<FormRef>(slot);
             next();
             const Token member = next();
-            if (member.lower == "scalewidth" || member.lower == "scaleheight")
-                return std::make_unique<FormSize>(slot, member.lower == "scalewidth");
-            refuse(lineNo,
-                   "reading " + t.text + "." + member.text
-                       + " is outside the subset: only ScaleWidth and ScaleHeight");
+            const std::optional<Member> m = memberOf(member.lower);
+            if (!m)
+                refuse(lineNo,
+                       "reading " + t.text + "." + member.text
+                           + " is outside the subset: only the scale, the pen and the current "
+                             "position");
+            if (!isMethod(*m)) {
+                if (isOp("("))
+                    refuse(lineNo, t.text + "." + member.text + " is a property, not a method");
+                return std::make_unique<FormProperty>(slot, *m);
+            }
+            expectOp("(");
+            ExprPtr value = numeric(expression(), "the value " + member.text + " converts");
+            if (!isOp(","))
+                refuse(lineNo, member.text + " needs all three arguments: value, from, to");
+            next();
+            ExprPtr from = numeric(expression(), "the scale converted from");
+            if (!isOp(","))
+                refuse(lineNo, member.text + " needs all three arguments: value, from, to");
+            next();
+            ExprPtr to = numeric(expression(), "the scale converted to");
+            expectOp(")");
+            return std::make_unique<ScaleCall>(slot, *m == Member::ScaleX, std::move(value),
+                                               std::move(from), std::move(to));
         }
         case Symbol::Proc:
             break;
@@ -1517,6 +1780,14 @@ private:
 
 // ---------------------------------------------------------------------------------------------
 // Calls.
+
+// A surface passed to a Form or Object parameter: a Form parameter takes only a form.
+static FormSurface *surfaceFor(const Symbol &param, FormSurface *surface)
+{
+    if (param.type == Type::Form && surface && surface->state.kind != SurfaceState::Kind::Form)
+        throw ModuleError(0, "Type mismatch: a picture box passed As Form (run-time error 13)");
+    return surface;
+}
 
 Frame ModuleState::frameFor(const ProcImpl &p) const
 {
@@ -1550,7 +1821,7 @@ double ModuleState::invoke(int index, const std::vector<ExprPtr> &args, Frame &c
     for (std::size_t i = 0; i < args.size(); ++i) {
         const Symbol &param = p.parameterSymbols[i];
         if (param.kind == Symbol::FormVar)
-            callee.forms[std::size_t(param.slot)] = args[i]->form(caller);
+            callee.forms[std::size_t(param.slot)] = surfaceFor(param, args[i]->form(caller));
         else
             callee.scalars[std::size_t(param.slot)] = converted(args[i]->eval(caller), param.type);
     }
@@ -1720,8 +1991,8 @@ Module::Module(std::string_view source) : d(std::make_unique<ModuleState>())
                     refuse(line.number, "the parameter " + pname.text + " needs a type");
                 ++h.pos;
                 const Token &tword = h.take();
-                if (tword.lower == "form") {
-                    param.type = Type::Form;
+                if (tword.lower == "form" || tword.lower == "object") {
+                    param.type = tword.lower == "form" ? Type::Form : Type::Object;
                 } else if (const auto t = scalarTypeOf(tword.lower)) {
                     param.type = *t;
                     if (!param.byVal)
@@ -1796,7 +2067,7 @@ Module::Module(std::string_view source) : d(std::make_unique<ModuleState>())
         for (const Parameter &param : proc->info.parameters) {
             Symbol s;
             s.type = param.type;
-            if (param.type == Type::Form) {
+            if (param.type == Type::Form || param.type == Type::Object) {
                 s.kind = Symbol::FormVar;
                 s.slot = proc->formCount++;
             } else {
@@ -1851,7 +2122,7 @@ Value Module::call(std::string_view procedure, const std::vector<Value> &argumen
                               "argument " + std::to_string(i + 1) + " of " + p.info.name
                                   + " has the wrong kind");
         if (param.kind == Symbol::FormVar)
-            callee.forms[std::size_t(param.slot)] = arguments[i].form;
+            callee.forms[std::size_t(param.slot)] = surfaceFor(param, arguments[i].form);
         else
             callee.scalars[std::size_t(param.slot)] = converted(arguments[i].number, param.type);
     }

@@ -10,18 +10,24 @@
 // - Module level: `Private Const Name As Type = number`, and `Public` or `Private` `Sub` and
 //   `Function ... As Type` procedures. No module-level variables: the module keeps nothing between
 //   calls.
-// - Types: Integer (16 bits), Long (32 bits), Single, Double; Form for a parameter only.
-//   Numeric parameters are ByVal; a Form parameter is passed by reference.
+// - Types: Integer (16 bits), Long (32 bits), Single, Double; Object or Form for a parameter
+//   only, passed by reference. An Object takes a form or a picture box, a Form only a form (a
+//   picture box stops the run: type mismatch). Numeric parameters are ByVal.
 // - Statements: `Dim` of typed scalars and of arrays with both bounds, `Dim A(1 To 10) As Long`;
 //   assignment to a variable, an array element, a parameter or the function's own name; block
 //   `If ... Then` / `ElseIf ... Then` / `Else` / `End If`; `For v = a To b` ... `Next [v]` with an
 //   Integer or Long counter and no Step; calls of the module's own Subs, `Name a, b` or
-//   `Call Name(a, b)`; `form.Line (x1, y1)-(x2, y2), colour, BF` on a Form parameter.
-// - Expressions: whole and decimal number literals, variables, constants, array elements,
-//   `form.ScaleWidth` and `form.ScaleHeight` (Single), calls of the module's own Functions and of
-//   Int, CLng and RGB; unary minus, `*` `/` `\` `+` `-`, the comparisons `=` `<>` `<` `>` `<=`
-//   `>=`, and `And` between two comparisons. Precedence from high to low: unary minus, `*` and
-//   `/`, `\`, `+` and `-`, comparisons, `And`, each level left to right.
+//   `Call Name(a, b)`; `form.Line (x1, y1)-(x2, y2), colour, BF` on a form parameter; and
+//   `form.DrawWidth`, `form.DrawMode`, `form.DrawStyle`, `form.CurrentX` or `form.CurrentY = value`
+//   (DrawWidth 1 to 32767, DrawMode 1 to 16, DrawStyle 0 to 6, else run-time error 380).
+// - Expressions: whole and decimal number literals, variables, constants, array elements, the
+//   form's ScaleWidth, ScaleHeight, ScaleLeft, ScaleTop, CurrentX and CurrentY (Single),
+//   ScaleMode, DrawWidth, DrawMode and DrawStyle (Integer), `form.ScaleX(value, from, to)` and
+//   `form.ScaleY(value, from, to)` with all three arguments (Single; units 0 to 8), calls of the
+//   module's own Functions and of Int, CLng and RGB; unary minus, `*` `/` `\` `+` `-`, the
+//   comparisons `=` `<>` `<` `>` `<=` `>=`, and `And` between two comparisons. Precedence from
+//   high to low: unary minus, `*` and `/`, `\`, `+` and `-`, comparisons, `And`, each level left
+//   to right.
 //
 // Values follow Visual Basic's rules, so that an overflow or a wrong rounding in the module shows
 // up here as it would in the user's project:
@@ -39,9 +45,9 @@
 //   from 0 to 255 (Visual Basic would round a fraction and treat more than 255 as 255; a module
 //   that relies on that is refused rather than guessed at).
 // - `Line` passes its corners as Singles, as Visual Basic does, and the colour as a Long from
-//   0 to &HFFFFFF; anything else is refused. Reading any other property of the form, writing any
-//   property (`form.DrawWidth = 2`) and calling any other method are refused when the file is
-//   loaded.
+//   0 to &HFFFFFF, and leaves CurrentX and CurrentY at its second corner. Reading any other
+//   property of the form, writing any other property (`form.ScaleMode = 3`) and calling any other
+//   method are refused when the file is loaded.
 #pragma once
 
 #include <cstdint>
@@ -55,18 +61,67 @@
 
 namespace moduletest {
 
-// What a form offers the module: its drawing area and filled boxes.
+// What a form or a picture box shows the module: its coordinate system, its pen and its current
+// position, which the module may read, and of which it may set the pen and the position.
+struct SurfaceState
+{
+    enum class Kind { Form, PictureBox };
+    Kind kind = Kind::Form;
+
+    // ScaleMode: 0 user, 1 twips, 2 points, 3 pixels, 4 characters, 5 inches, 6 millimetres,
+    // 7 centimetres. ScaleLeft, ScaleTop, ScaleWidth and ScaleHeight in those units.
+    int scaleMode = 1;
+    float scaleLeft = 0;
+    float scaleTop = 0;
+    float scaleWidth = 0;
+    float scaleHeight = 0;
+    // The drawing area's real size in twips, and the twips in one screen pixel.
+    double twipsWidth = 0;
+    double twipsHeight = 0;
+    double twipsPerPixelX = 15;
+    double twipsPerPixelY = 15;
+
+    // The pen: DrawWidth in pixels, DrawMode (13 copy pen), DrawStyle (0 solid); and CurrentX
+    // and CurrentY, where the last Line ended.
+    int drawWidth = 1;
+    int drawMode = 13;
+    int drawStyle = 0;
+    float currentX = 0;
+    float currentY = 0;
+
+    // A twips form of that size, from (0, 0).
+    static SurfaceState twips(float width, float height);
+    // ScaleMode pixels: width and height in pixels of `twipsPerPixel` twips.
+    static SurfaceState pixels(float width, float height, double twipsPerPixel);
+    // After Scale (left, top)-(left + width, top + height) on an area of that size in twips.
+    static SurfaceState user(float left, float top, float width, float height, double twipsWidth,
+                             double twipsHeight);
+
+    // Twips in one unit of `mode` (0 to 8: 8 is HiMetric, 1/100 mm) along x or y; for the user
+    // scale negative where the scale runs the other way.
+    double twipsPerUnit(int mode, bool x) const;
+    // ScaleX and ScaleY, as Visual Basic's methods, in single precision.
+    float scaleX(double value, int from, int to) const;
+    float scaleY(double value, int from, int to) const;
+};
+
+// What a form or picture box offers the module: its state and filled boxes.
 class FormSurface
 {
 public:
+    explicit FormSurface(const SurfaceState &s) : state(s) { }
     virtual ~FormSurface() = default;
-    virtual float scaleWidth() const = 0;
-    virtual float scaleHeight() const = 0;
-    // `form.Line (x1, y1)-(x2, y2), colour, BF`; colour is 0x00BBGGRR.
+    float scaleWidth() const { return state.scaleWidth; }
+    float scaleHeight() const { return state.scaleHeight; }
+    // `form.Line (x1, y1)-(x2, y2), colour, BF`, the corners already Singles, drawn with the pen
+    // of `state`; colour is 0x00BBGGRR. A pen the surface does not model stops the run with a
+    // ModuleError.
     virtual void filledBox(double x1, double y1, double x2, double y2, std::uint32_t colour) = 0;
+
+    SurfaceState state;
 };
 
-enum class Type { Integer, Long, Single, Double, Boolean, Form };
+enum class Type { Integer, Long, Single, Double, Boolean, Form, Object };
 
 const char *typeName(Type type);
 
@@ -77,6 +132,7 @@ struct Value
     FormSurface *form = nullptr;
 
     static Value of(double number, Type type = Type::Double) { return {type, number, nullptr}; }
+    // A form or picture box passed to an Object or Form parameter.
     static Value of(FormSurface &form) { return {Type::Form, 0, &form}; }
 };
 

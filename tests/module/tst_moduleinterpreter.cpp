@@ -75,6 +75,10 @@ private slots:
     void proceduresAndArguments();
     void localsStartAtZeroOnEveryCall();
     void lineDrawsOnTheForm();
+    void penAndPosition();
+    void scaleConversions_data();
+    void scaleConversions();
+    void pictureBoxes();
     void runReachesOnlyPublicProcedures();
     void continuedLinesAndCase();
 };
@@ -371,8 +375,22 @@ void TestModuleInterpreter::refusals_data()
                                       << "'Round' is not declared";
     QTest::newRow("declared twice") << "Dim n As Long\nDim N As Double"
                                     << "declared twice";
-    QTest::newRow("DrawWidth written") << "TheForm.DrawWidth = 2"
-                                       << "writing TheForm.DrawWidth is refused";
+    QTest::newRow("ForeColor written") << "TheForm.ForeColor = 2"
+                                       << "writing TheForm.ForeColor is refused";
+    QTest::newRow("ScaleLeft written") << "TheForm.ScaleLeft = 2"
+                                       << "writing TheForm.ScaleLeft is refused";
+    QTest::newRow("FillStyle written") << "TheForm.FillStyle = 0"
+                                       << "writing TheForm.FillStyle is refused";
+    QTest::newRow("Scale") << "TheForm.Scale (0, 0)-(1, 1)"
+                           << "TheForm.Scale is outside the subset";
+    QTest::newRow("ScaleX with one argument") << "Dim w As Double\nw = TheForm.ScaleX(1)"
+                                              << "all three arguments";
+    QTest::newRow("ScaleX with two arguments") << "Dim w As Double\nw = TheForm.ScaleX(1, 1)"
+                                               << "all three arguments";
+    QTest::newRow("property called") << "Dim w As Double\nw = TheForm.ScaleMode(1)"
+                                     << "is a property, not a method";
+    QTest::newRow("Control parameter") << "End Sub\nPrivate Sub Other(Box As Control)"
+                                       << "outside the subset";
     QTest::newRow("ScaleMode written") << "TheForm.ScaleMode = 3"
                                        << "writing TheForm.ScaleMode is refused";
     QTest::newRow("AutoRedraw written") << "TheForm.AutoRedraw = True"
@@ -683,6 +701,138 @@ void TestModuleInterpreter::lineDrawsOnTheForm()
         QVERIFY2(QString::fromStdString(e.reason()).contains("not an RGB colour"), e.what());
         QCOMPARE(e.line(), 4);
     }
+}
+
+void TestModuleInterpreter::penAndPosition()
+{
+    // The pen and the position are read and written; Line leaves the position at its second
+    // corner, as a Single; a DrawWidth below 1 is an invalid property value.
+    Module module(probeSub(QStringLiteral(
+        "    Dim Width As Integer, Mode As Integer, Style As Integer, X As Single, Y As Single\n"
+        "    Width = TheForm.DrawWidth\n"
+        "    Mode = TheForm.DrawMode\n"
+        "    Style = TheForm.DrawStyle\n"
+        "    X = TheForm.CurrentX\n"
+        "    Y = TheForm.CurrentY\n"
+        "    TheForm.DrawWidth = 1\n"
+        "    TheForm.DrawMode = 13\n"
+        "    TheForm.DrawStyle = 0\n"
+        "    TheForm.Line (1, 2)-(3.25, 1 / 3), 0, BF\n"
+        "    TheForm.Line (5, 6)-(7, 8), 0, BF\n"
+        "    TheForm.DrawWidth = Width + 1\n"
+        "    TheForm.DrawMode = Mode\n"
+        "    TheForm.DrawStyle = Style\n"
+        "    TheForm.CurrentX = X * 2\n"
+        "    TheForm.CurrentY = Y")));
+    RecordingForm form(300, 200);
+    form.state.drawWidth = 3;
+    form.state.drawMode = 7;
+    form.state.drawStyle = 2;
+    form.state.currentX = 12.5;
+    form.state.currentY = -4;
+    module.call("Probe", {Value::of(form)});
+    QCOMPARE(form.boxes.size(), std::size_t(2));
+    QCOMPARE(form.boxes[0].drawWidth, 1);
+    QCOMPARE(form.boxes[0].drawMode, 13);
+    QCOMPARE(form.boxes[0].drawStyle, 0);
+    QCOMPARE(form.state.drawWidth, 4);
+    QCOMPARE(form.state.drawMode, 7);
+    QCOMPARE(form.state.drawStyle, 2);
+    QCOMPARE(form.state.currentX, 25.0f);
+    QCOMPARE(form.state.currentY, -4.0f);
+
+    Module position(probeSub(QStringLiteral("    TheForm.Line (1, 2)-(3.25, 1 / 3), 0, BF")));
+    position.call("Probe", {Value::of(form)});
+    QCOMPARE(form.state.currentX, 3.25f);
+    QCOMPARE(form.state.currentY, 1.0f / 3.0f);
+
+    for (const char *body :
+         {"    TheForm.DrawWidth = 0", "    TheForm.DrawMode = 17", "    TheForm.DrawStyle = -1"}) {
+        Module bad(probeSub(QString::fromLatin1(body)));
+        try {
+            bad.call("Probe", {Value::of(form)});
+            QFAIL(body);
+        } catch (const ModuleError &e) {
+            QVERIFY2(QString::fromStdString(e.reason()).contains("380"), e.what());
+        }
+    }
+}
+
+void TestModuleInterpreter::scaleConversions_data()
+{
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<int>("form"); // 0 twips 3000 x 1500, 1 pixels of 15 twips, 2 user scale
+    QTest::addColumn<double>("expected");
+
+    // Twips per unit: twips 1, points 20, pixels 15 (96 dpi) or 10 (144 dpi), characters 120
+    // across and 240 down, inches 1440, millimetres 56.7, centimetres 567, HiMetric 0.567.
+    QTest::newRow("twips to twips") << "TheForm.ScaleX(2999.5, 1, 1)" << 0 << 2999.5;
+    QTest::newRow("pixels to twips") << "TheForm.ScaleX(200, 3, 1)" << 1 << 3000.0;
+    QTest::newRow("twips to pixels") << "TheForm.ScaleY(1500, 1, 3)" << 1 << 100.0;
+    QTest::newRow("inches to twips") << "TheForm.ScaleX(2, 5, 1)" << 0 << 2880.0;
+    QTest::newRow("points to inches") << "TheForm.ScaleY(36, 2, 5)" << 0 << 0.5;
+    QTest::newRow("centimetres to twips") << "TheForm.ScaleX(2, 7, 1)" << 0 << 1134.0;
+    QTest::newRow("characters down") << "TheForm.ScaleY(2, 4, 1)" << 0 << 480.0;
+    QTest::newRow("characters across") << "TheForm.ScaleX(2, 4, 1)" << 0 << 240.0;
+    QTest::newRow("HiMetric to twips") << "TheForm.ScaleX(1000, 8, 1)" << 0 << 567.0;
+    // Scale (0, 100)-(100, 0) on 3000 x 1500 twips: 30 twips a unit across, -15 down.
+    QTest::newRow("user across") << "TheForm.ScaleX(100, 0, 1)" << 2 << 3000.0;
+    QTest::newRow("user down") << "TheForm.ScaleY(-100, 0, 1)" << 2 << 1500.0;
+    QTest::newRow("user down, a positive height") << "TheForm.ScaleY(10, 0, 1)" << 2 << -150.0;
+    QTest::newRow("twips to user") << "TheForm.ScaleX(300, 1, 0)" << 2 << 10.0;
+    QTest::newRow("a Single") << "TheForm.ScaleX(1, 1, 3)" << 1 << double(1.0f / 15.0f);
+    // The properties of each scale.
+    QTest::newRow("ScaleMode of the user scale") << "TheForm.ScaleMode" << 2 << 0.0;
+    QTest::newRow("ScaleMode pixels") << "TheForm.ScaleMode" << 1 << 3.0;
+    QTest::newRow("ScaleTop") << "TheForm.ScaleTop" << 2 << 100.0;
+    QTest::newRow("ScaleHeight") << "TheForm.ScaleHeight" << 2 << -100.0;
+    QTest::newRow("ScaleLeft of a twips form") << "TheForm.ScaleLeft" << 0 << 0.0;
+}
+
+void TestModuleInterpreter::scaleConversions()
+{
+    QFETCH(QString, expression);
+    QFETCH(int, form);
+    QFETCH(double, expected);
+    const SurfaceState states[]
+        = {SurfaceState::twips(3000, 1500), SurfaceState::pixels(200, 100, 15),
+           SurfaceState::user(0, 100, 100, -100, 3000, 1500)};
+    Module module(probeModule(
+        QStringLiteral("Public Function Probe(TheForm As Object) As Double\n    Probe = %1\n"
+                       "End Function")
+            .arg(expression)));
+    RecordingForm surface(states[form]);
+    COMPARE_EXACTLY(module.call("Probe", {Value::of(surface)}).number, expected);
+}
+
+void TestModuleInterpreter::pictureBoxes()
+{
+    // An Object takes a form or a picture box; a Form parameter refuses a picture box, as Visual
+    // Basic does (type mismatch).
+    Module module(
+        probeModule(QStringLiteral("Public Sub Paint(Target As Object)\n"
+                                   "    Target.Line (0, 0)-(Target.ScaleWidth, 1), 0, BF\n"
+                                   "End Sub\n"
+                                   "Public Sub FormOnly(TheForm As Form)\n"
+                                   "    TheForm.Line (0, 0)-(1, 1), 0, BF\n"
+                                   "End Sub\n")));
+    SurfaceState pictureState = SurfaceState::twips(450, 300);
+    pictureState.kind = SurfaceState::Kind::PictureBox;
+    RecordingForm picture(pictureState);
+    RecordingForm form(600, 300);
+    module.run("Paint Picture1", {{"Picture1", &picture}});
+    module.run("Paint Form1", {{"Form1", &form}});
+    QCOMPARE(picture.boxes.size(), std::size_t(1));
+    QCOMPARE(picture.boxes[0].x2, 450.0);
+    QCOMPARE(form.boxes[0].x2, 600.0);
+    module.run("FormOnly Form1", {{"Form1", &form}});
+    try {
+        module.run("FormOnly Picture1", {{"Picture1", &picture}});
+        QFAIL("a picture box was passed As Form");
+    } catch (const ModuleError &e) {
+        QVERIFY2(QString::fromStdString(e.reason()).contains("Type mismatch"), e.what());
+    }
+    QCOMPARE(picture.boxes.size(), std::size_t(1));
 }
 
 void TestModuleInterpreter::runReachesOnlyPublicProcedures()

@@ -1,8 +1,8 @@
 // The long stores of the painters, each routine on its own: the portable path and, where it is
-// built, the vector path, ordinary and streaming, on runs of every length around the vectors'
-// sizes, starting at every place within a cache line, on images whose lines are padded, narrow,
-// odd or in blocks with gaps, and on whole images past the size from which the painters stream.
-// Every expected pixel is worked out here from its position.
+// built, the vector path, ordinary and streaming, on runs of every length around
+// the vectors' sizes, starting at every place within a cache line, on images whose lines are
+// padded, narrow, odd or in blocks with gaps, and on whole images past the size from which the
+// painters stream. Every expected pixel is worked out here from its position.
 #include "PixelStores.h"
 
 #include <QTest>
@@ -96,7 +96,7 @@ class TestPixelStores : public QObject
 
 private slots:
     void pathsOfThisBuild();
-    void streamingFromTheThreshold();
+    void storesFromTheThreshold();
     void fillSpan_data() { addMethods(); }
     void fillSpan();
     void copySpan_data() { addMethods(); }
@@ -128,25 +128,31 @@ void TestPixelStores::pathsOfThisBuild()
     qInfo("store paths run here: %s", VectorStoresBuilt ? "portable, vector" : "portable");
 }
 
-void TestPixelStores::streamingFromTheThreshold()
+void TestPixelStores::storesFromTheThreshold()
 {
-    for (const std::size_t threshold : {std::size_t(1), std::size_t(4096), std::size_t(1) << 24}) {
-        const StoreMethod below = storeMethodFor(threshold - 1, threshold);
-        const StoreMethod at = storeMethodFor(threshold, threshold);
-        const StoreMethod above = storeMethodFor(threshold * 3, threshold);
-        QCOMPARE(below.vector, VectorStoresBuilt);
-        QCOMPARE(at.vector, VectorStoresBuilt);
-        QVERIFY(!below.streaming);
-        QCOMPARE(at.streaming, VectorStoresBuilt);
-        QCOMPARE(above.streaming, VectorStoresBuilt);
+    // Ordinary stores below the threshold, streaming from it up; the vector path wherever it is
+    // built.
+    const struct
+    {
+        std::size_t bytes;
+        bool streaming;
+    } table[] = {
+        {0, false},
+        {std::size_t(1920) * 1080 * 4, false},
+        {std::size_t(3840) * 2160 * 4, false},
+        {StreamingThreshold - 1, false},
+        {StreamingThreshold, true},
+        {std::size_t(5120) * 2880 * 4, true},
+        {std::size_t(1) << 40, true},
+    };
+    for (const auto &row : table) {
+        const StoreMethod method = storeMethodFor(row.bytes);
+        QCOMPARE(method.vector, VectorStoresBuilt);
+        QCOMPARE(method.streaming, VectorStoresBuilt && row.streaming);
     }
-    // The threshold the painters' writes use: 16 MiB, between a 1920 x 1080 image, which stays
-    // in the cache, and a 3840 x 2160 one, which does not.
-    QCOMPARE(StreamingThreshold, std::size_t(16) << 20);
-    QVERIFY(!storeMethodFor(std::size_t(1920) * 1080 * 4).streaming);
-    QCOMPARE(storeMethodFor(std::size_t(3840) * 2160 * 4).streaming, VectorStoresBuilt);
-    QCOMPARE(storeMethodFor(StreamingThreshold - 1).streaming, false);
-    QCOMPARE(storeMethodFor(StreamingThreshold).streaming, VectorStoresBuilt);
+    // The threshold itself: 48 MiB, above a 3840 x 2160 image, which stays in the caches between
+    // two paintings.
+    QCOMPARE(StreamingThreshold, std::size_t(48) << 20);
 }
 
 void TestPixelStores::fillSpan()

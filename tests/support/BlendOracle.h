@@ -197,10 +197,9 @@ inline Int roundHalfEven(const Rational &v)
 
 // The one or two single-precision numbers a corner computed in double precision may become:
 // the nearest single to the exact value, or both neighbours where the exact value lies within
-// `margin` (relative) of the middle between them. Values must lie between 2^-40 and 2^62 in size,
+// 1e-12 of its size of the middle between them. Values must lie between 2^-40 and 2^62 in size,
 // or be 0.
-inline std::array<Rational, 2> nearestSingles(const Rational &v,
-                                              const Rational &margin = Rational(1, 1000000000000))
+inline std::array<Rational, 2> nearestSingles(const Rational &v)
 {
     if (v == Rational(0))
         return {Rational(0), Rational(0)};
@@ -227,7 +226,8 @@ inline std::array<Rational, 2> nearestSingles(const Rational &v,
     } else {
         const Rational middle = (below + above) / Rational(2);
         const Rational off = a > middle ? a - middle : middle - a;
-        if (off <= margin * a)
+        // The margin is a matter of degree: compared in long double, which cannot overflow.
+        if (off.approx() <= a.approx() * 1e-12L)
             out = {below, above};
         else if (a < middle)
             out = {below, below};
@@ -386,10 +386,17 @@ inline Channels channelsOf(const std::array<int, 6> &v)
     return c;
 }
 
-// Band k of n (1-based) for one channel: e0 + (k - 1)(e1 - e0) / n, a value below 0 becoming 0.
+// Band k of n (1-based) for one channel: band 1 is e0, and each further band adds the step
+// s = (e1 - e0) / n to the one before, a value below 0 becoming 0. From e0 >= 0, or where e0 + s
+// is no longer below 0, that is e0 + (k - 1) s (below 0: 0, where it stays). From a start below 0
+// whose second band is still below 0, band 2 is 0 and band k is (k - 2) s, or 0.
 inline Rational bandValue(const Rational &e0, const Rational &e1, int n, int k)
 {
-    const Rational v = e0 + Rational(k - 1) * (e1 - e0) / Rational(n);
+    if (k == 1)
+        return e0;
+    const Rational step = (e1 - e0) / Rational(n);
+    const Rational v = e0 < Rational(0) && e0 + step < Rational(0) ? Rational(k - 2) * step
+                                                                   : e0 + Rational(k - 1) * step;
     return v < Rational(0) ? Rational(0) : v;
 }
 
@@ -471,11 +478,14 @@ struct FormScale
 {
     Rational left, top, width, height;
     Rational twipsWidth, twipsHeight;
+    // Twips in one unit across and down, where the unit is one of fixed size (an inch is 1440
+    // twips); 0 for a scale of the window's own, whose unit is its twips size over its extent.
+    Rational unitX = 0, unitY = 0;
 
     // A twips window: the scale is its size in twips, from (0, 0).
     static FormScale twips(const Rational &width, const Rational &height)
     {
-        return {0, 0, width, height, width, height};
+        return {0, 0, width, height, width, height, 1, 1};
     }
 };
 
@@ -928,19 +938,22 @@ public:
     { }
 
     // Any coordinate system: a coordinate u of the window lies at (u - ScaleLeft) times the twips
-    // per unit (twips size / Scale extent) times `devicePerTwip` device pixels from the left or top
-    // edge.
+    // per unit (unitX, or twips size / Scale extent) times `devicePerTwip` device pixels from the
+    // left or top edge.
     FormOracle(const FormScale &scale, const Channels &channels, int orientation, int effect,
                const Rational &devicePerTwip)
     {
         m_area = formArea(scale);
         m_boxes = bandBoxes(m_area, channels, orientation, effect, true);
         const bool columns = orientation == 1;
-        const auto factor = [&](const Rational &twips, const Rational &extent) {
-            return extent == Rational(0) ? Rational(0) : twips / extent * devicePerTwip;
-        };
-        const Rational factorX = factor(scale.twipsWidth, scale.width);
-        const Rational factorY = factor(scale.twipsHeight, scale.height);
+        const auto factor
+            = [&](const Rational &unit, const Rational &twips, const Rational &extent) {
+                  if (!(unit == Rational(0)))
+                      return unit * devicePerTwip;
+                  return extent == Rational(0) ? Rational(0) : twips / extent * devicePerTwip;
+              };
+        const Rational factorX = factor(scale.unitX, scale.twipsWidth, scale.width);
+        const Rational factorY = factor(scale.unitY, scale.twipsHeight, scale.height);
         // The drawing area in device pixels; the last band may reach beyond the window: it is
         // cut at the window's edge.
         const Rational deviceW = scale.twipsWidth * devicePerTwip;

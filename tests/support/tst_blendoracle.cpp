@@ -61,6 +61,7 @@ private slots:
     void formGeometry();
     void formPixels();
     void cornersAsSingles();
+    void bandsFromBelowZero();
     void comparingAnImage();
 };
 
@@ -398,6 +399,23 @@ void TestBlendOracle::cornersAsSingles()
     // Band 2 of 300: 255 / 300 = 0.85, rounded 1.
     QCOMPARE(QString::fromStdString(flipped.at(7, 1).describe()), QStringLiteral("RGB(1, 1, 1)"));
     QCOMPARE(flipped.deviceHeight(), 200);
+}
+
+void TestBlendOracle::bandsFromBelowZero()
+{
+    // -20.5 to 255 over 20 bands steps by 13.775: band 2 (-6.725) becomes 0, and band 3 adds
+    // the step to that 0: 13.775, not -20.5 + 2 * 13.775 = 7.05.
+    const Rational e0 = Rational::fromDecimal("-20.5");
+    const Rational e1(255);
+    QVERIFY(bandValue(e0, e1, 20, 1) == e0);
+    QVERIFY(bandValue(e0, e1, 20, 2) == Rational(0));
+    QVERIFY(bandValue(e0, e1, 20, 3) == Rational::fromDecimal("13.775"));
+    QVERIFY(bandValue(e0, e1, 20, 20) == Rational::fromDecimal("247.95")); // 18 steps
+    // From -5 the second band is already above 0: -5 + 13 = 8, then 21.
+    QVERIFY(bandValue(Rational(-5), Rational(255), 20, 3) == Rational(21));
+    // Falling from 10 to -250: 10, then -3 becomes 0, and 0 - 13 stays 0.
+    QVERIFY(bandValue(Rational(10), Rational(-250), 20, 2) == Rational(0));
+    QVERIFY(bandValue(Rational(10), Rational(-250), 20, 3) == Rational(0));
 }
 
 void TestBlendOracle::comparingAnImage()

@@ -1,0 +1,121 @@
+#include "DeviceLineStyle.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QImage>
+#include <QPainter>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QStyleOption>
+#include <QWidget>
+
+#include "DeviceLines.h"
+
+namespace tintwave {
+
+namespace {
+
+qreal scaleOf(const QPainter &painter)
+{
+    return painter.deviceTransform().m11();
+}
+
+class DeviceLineStyle : public QProxyStyle
+{
+public:
+    using QProxyStyle::QProxyStyle;
+
+    void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                     const QWidget *widget) const override
+    {
+        if (element == CE_ShapedFrame && drawPlainBox(option, painter))
+            return;
+        if ((element == CE_MenuBarItem || element == CE_MenuBarEmptyArea)
+            && drawMenuBarPart(element, option, painter, widget))
+            return;
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+
+private:
+    // A plain single-line box, as a label with a border has it: the line in the text colour.
+    static bool drawPlainBox(const QStyleOption *option, QPainter *painter)
+    {
+        const auto *frame = qstyleoption_cast<const QStyleOptionFrame *>(option);
+        if (!frame || frame->frameShape != QFrame::Box || frame->midLineWidth != 0
+            || frame->lineWidth <= 0 || (frame->state & (State_Sunken | State_Raised)))
+            return false;
+        drawDeviceFrame(*painter, frame->rect, frame->lineWidth,
+                        frame->palette.color(QPalette::WindowText));
+        return true;
+    }
+
+    // Scaled, a line along the bar's bottom edge, drawn by each title and by the empty rest of
+    // the bar, would cover one or two device rows, reach into the row above, and leave device
+    // pixels out where a title ends. Here the base style draws all but the bar's last two logical
+    // rows, which get the base style's colours in device rows: the background, and the line in
+    // the last device rows, as many as a one-pixel line has.
+    bool drawMenuBarPart(ControlElement element, const QStyleOption *option, QPainter *painter,
+                         const QWidget *widget) const
+    {
+        const auto *item = qstyleoption_cast<const QStyleOptionMenuItem *>(option);
+        const QRect r = option->rect;
+        if (!item || scaleOf(*painter) == 1 || r.height() < 4)
+            return false;
+        // What the base style draws along the bottom edge, learnt at scale 1 on an empty piece of
+        // bar: a line in the last row and plain background in the two rows above it.
+        QImage probe(4, 4, QImage::Format_ARGB32_Premultiplied);
+        probe.fill(Qt::transparent);
+        {
+            QPainter p(&probe);
+            QStyleOptionMenuItem empty = *item;
+            empty.rect = probe.rect();
+            empty.text.clear();
+            empty.icon = QIcon();
+            empty.state &= ~(State_Selected | State_Sunken | State_HasFocus);
+            baseStyle()->drawControl(CE_MenuBarEmptyArea, &empty, &p, widget);
+        }
+        const QColor line = probe.pixelColor(1, 3);
+        const QColor background = probe.pixelColor(1, 2);
+        if (line == background || probe.pixelColor(1, 1) != background || line.alpha() != 255
+            || background.alpha() != 255)
+            return false;
+
+        const QRect all = deviceRectOf(*painter, r);
+        const int lower
+            = deviceRectOf(*painter, QRect(r.left(), r.bottom() - 1, r.width(), 2)).top();
+        const int lineRows = deviceLineWidth(1, scaleOf(*painter));
+        if (lower <= all.top() || lower + lineRows > all.bottom() + 1)
+            return false;
+        painter->save();
+        const QRect upper(all.left(), all.top(), all.width(), lower - all.top());
+        painter->setClipRect(painter->deviceTransform().inverted().mapRect(QRectF(upper)),
+                             Qt::IntersectClip);
+        baseStyle()->drawControl(element, option, painter, widget);
+        painter->restore();
+        const int lineTop = all.bottom() + 1 - lineRows;
+        fillDevicePixels(*painter, QRect(all.left(), lower, all.width(), lineTop - lower),
+                         background);
+        fillDevicePixels(*painter, QRect(all.left(), lineTop, all.width(), lineRows), line);
+        return true;
+    }
+};
+
+QStyle *deviceLineStyle()
+{
+    // One for all the widgets that use it, owned by the application.
+    static QPointer<QStyle> style;
+    if (!style) {
+        style = new DeviceLineStyle(QApplication::style()->name());
+        style->setParent(qApp);
+    }
+    return style;
+}
+
+} // namespace
+
+void useDeviceLineStyle(QWidget *widget)
+{
+    widget->setStyle(deviceLineStyle());
+}
+
+} // namespace tintwave

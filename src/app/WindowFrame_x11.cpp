@@ -1,0 +1,108 @@
+#include "WindowFrame.h"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QThread>
+#include <QWidget>
+#include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace tintwave {
+
+namespace {
+
+struct FreeReply
+{
+    void operator()(void *reply) const { std::free(reply); }
+};
+template<class Reply> using ReplyPtr = std::unique_ptr<Reply, FreeReply>;
+
+xcb_atom_t atom(xcb_connection_t *connection, const char *name)
+{
+    const ReplyPtr<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, false, uint16_t(std::strlen(name)), name),
+        nullptr));
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+// The property's 32-bit values (at most `count`), or nothing when it is not set.
+std::optional<std::vector<uint32_t>> cardinals(xcb_connection_t *connection, xcb_window_t window,
+                                               xcb_atom_t property, xcb_atom_t type,
+                                               uint32_t count = 4)
+{
+    const ReplyPtr<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        connection, xcb_get_property(connection, false, window, property, type, 0, count),
+        nullptr));
+    if (!reply || reply->type != type || reply->format != 32)
+        return std::nullopt;
+    const auto *values = static_cast<const uint32_t *>(xcb_get_property_value(reply.get()));
+    return std::vector<uint32_t>(values, values + xcb_get_property_value_length(reply.get()) / 4);
+}
+
+} // namespace
+
+std::optional<QMargins> expectedFrameMargins(QWidget *window)
+{
+    window->winId();
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t *const connection
+        = x11 && QGuiApplication::platformName() == u"xcb" ? x11->connection() : nullptr;
+    if (!connection) // another platform (offscreen, Wayland): what Qt knows
+        return window->windowHandle()->frameMargins();
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const xcb_window_t own = xcb_window_t(window->winId());
+
+    // Without a window manager nothing frames the window.
+    const auto manager = cardinals(connection, root, atom(connection, "_NET_SUPPORTING_WM_CHECK"),
+                                   XCB_ATOM_WINDOW);
+    if (!manager || manager->empty())
+        return QMargins();
+
+    // The window manager writes the frame it will give the window into _NET_FRAME_EXTENTS
+    // (left, right, top, bottom), once it manages the window or when asked before.
+    const xcb_atom_t extents = atom(connection, "_NET_FRAME_EXTENTS");
+    const auto read = [&]() -> std::optional<QMargins> {
+        const auto values = cardinals(connection, own, extents, XCB_ATOM_CARDINAL);
+        if (!values || values->size() != 4)
+            return std::nullopt;
+        return QMargins(int((*values)[0]), int((*values)[2]), int((*values)[1]), int((*values)[3]));
+    };
+    if (const auto known = read())
+        return known;
+    // Asked for only where the window manager says it answers.
+    const xcb_atom_t requestAtom = atom(connection, "_NET_REQUEST_FRAME_EXTENTS");
+    const auto supported
+        = cardinals(connection, root, atom(connection, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 4096);
+    if (!supported
+        || std::find(supported->begin(), supported->end(), requestAtom) == supported->end())
+        return std::nullopt;
+    xcb_client_message_event_t request {};
+    request.response_type = XCB_CLIENT_MESSAGE;
+    request.format = 32;
+    request.window = own;
+    request.type = requestAtom;
+    xcb_send_event(connection, false, root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char *>(&request));
+    xcb_flush(connection);
+    // A window manager that answers does so at once; one that does not leaves it to the
+    // window's framing.
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 200) {
+        if (const auto answered = read())
+            return answered;
+        QThread::msleep(2);
+    }
+    return std::nullopt;
+}
+
+} // namespace tintwave

@@ -1,0 +1,287 @@
+// One-pixel lines in device pixels, at the scale the suite runs at: the borders of the swatches,
+// the wells and the labels, and the line along the bottom edge of the menu bars. A line one
+// pixel wide is one device line at 125 % and 150 % (two at 200 %), as wide on every side of its
+// rectangle, and the menu bar's line runs unbroken under its titles.
+#include <QLabel>
+#include <QMenuBar>
+#include <QPainter>
+#include <QStyleOption>
+
+#include <cmath>
+
+#include "AppFixture.h"
+#include "SampleWindow.h"
+#include "ShapeWidget.h"
+
+using namespace tintwave;
+using namespace tintwave::testing;
+
+namespace {
+
+// The window's ratio; Qt's own scaling included.
+qreal ratioOf(const QWidget *widget)
+{
+    return widget->devicePixelRatioF();
+}
+
+// Device pixels of a one-pixel line: the nearest whole number, at least one, a half going down.
+int expectedWidth(int pixels, qreal ratio)
+{
+    const double exact = pixels * ratio;
+    const double below = std::floor(exact);
+    const int nearest = exact - below > 0.5 ? int(below) + 1 : int(below);
+    return std::max(1, nearest);
+}
+
+// Where Qt puts a logical coordinate among device pixels: half up.
+int deviceOf(double logical, qreal ratio)
+{
+    return int(std::floor(logical * ratio + 0.5));
+}
+
+// The device rectangle of a widget's logical rectangle in its window, last pixel included.
+QRect deviceRect(const QWidget *widget, const QRect &local, qreal ratio)
+{
+    const QPoint at = widget->mapTo(widget->window(), local.topLeft());
+    return QRect(QPoint(deviceOf(at.x(), ratio), deviceOf(at.y(), ratio)),
+                 QPoint(deviceOf(at.x() + local.width(), ratio) - 1,
+                        deviceOf(at.y() + local.height(), ratio) - 1));
+}
+
+// From a device pixel inside a frame, outwards in one direction: the pixels up to the frame are
+// skipped, then the frame's pixels counted. -1: no pixel of the frame's colour that way.
+int lineWidthFrom(const QImage &image, QPoint from, QPoint step, QRgb line)
+{
+    QPoint p = from;
+    const auto inside = [&] {
+        return image.rect().contains(p);
+    };
+    while (inside() && (image.pixel(p) & 0xffffff) != (line & 0xffffff))
+        p += step;
+    if (!inside())
+        return -1;
+    int width = 0;
+    while (inside() && (image.pixel(p) & 0xffffff) == (line & 0xffffff)) {
+        ++width;
+        p += step;
+    }
+    return width;
+}
+
+// The four sides of a frame along the rectangle `frame` of a widget, each measured outwards from
+// a logical point (relative to the frame) that lies inside it, on the way to that side, away from
+// any text: the left side from `leftFrom`, the right one from `rightFrom`, the top and the bottom
+// ones from `leftFrom` too.
+QString frameProblems(const QImage &image, const QWidget *widget, const QRect &frame,
+                      QPoint leftFrom, QPoint rightFrom, QRgb line, int expected, qreal ratio)
+{
+    const QRect d = deviceRect(widget, frame, ratio);
+    const auto devicePoint = [&](QPoint p) {
+        return deviceRect(widget, QRect(frame.topLeft() + p, QSize(1, 1)), ratio).topLeft();
+    };
+    const struct
+    {
+        const char *side;
+        QPoint from;
+        QPoint step;
+    } sides[] = {{"left", leftFrom, {-1, 0}},
+                 {"right", rightFrom, {1, 0}},
+                 {"top", leftFrom, {0, -1}},
+                 {"bottom", leftFrom, {0, 1}}};
+    QStringList bad;
+    for (const auto &s : sides) {
+        const int width = lineWidthFrom(image, devicePoint(s.from), s.step, line);
+        if (width != expected)
+            bad << QStringLiteral("%1 %2 px").arg(s.side).arg(width);
+    }
+    if (!bad.isEmpty())
+        return QStringLiteral("frame at %1,%2 %3x%4: %5 (expected %6)")
+            .arg(d.x())
+            .arg(d.y())
+            .arg(d.width())
+            .arg(d.height())
+            .arg(bad.join(QStringLiteral(", ")))
+            .arg(expected);
+    return {};
+}
+
+// A filled shape's or a well's frame, measured from its middle.
+QString frameProblems(const QImage &image, const QWidget *widget, const QRect &frame, QRgb line,
+                      int expected, qreal ratio)
+{
+    const QPoint middle(frame.width() / 2, frame.height() / 2);
+    return frameProblems(image, widget, frame, middle, middle, line, expected, ratio);
+}
+
+// The line along a menu bar's bottom edge, in the device rows of the bar's last two logical rows:
+// where the style draws one, it is as many device rows high as a one-pixel line (one at 125 % and
+// 150 %), and each of them is one colour from the window's left edge to its right.
+// Whether the bar's style draws, at scale 1, a line one row high along the bar's bottom edge
+// under plain background: the line the device rows are judged for. Other styles draw the bottom
+// edge their own way.
+bool drawsOneRowLine(const QMenuBar *bar)
+{
+    QImage probe(4, 6, QImage::Format_ARGB32_Premultiplied);
+    probe.fill(Qt::transparent);
+    QPainter painter(&probe);
+    QStyleOptionMenuItem option;
+    option.initFrom(bar);
+    option.rect = probe.rect();
+    option.menuItemType = QStyleOptionMenuItem::EmptyArea;
+    bar->style()->drawControl(QStyle::CE_MenuBarEmptyArea, &option, &painter, bar);
+    painter.end();
+    const QRgb background = probe.pixel(1, 4);
+    return probe.pixel(1, 5) != background && probe.pixel(1, 3) == background
+        && probe.pixel(1, 2) == background;
+}
+
+QString menuBarLineProblems(const QImage &image, const QMenuBar *bar, qreal ratio)
+{
+    if (!drawsOneRowLine(bar)) {
+        qInfo("%s: the style draws the menu bar's bottom edge its own way",
+              qPrintable(bar->window()->objectName()));
+        return {};
+    }
+    const QRect d = deviceRect(bar, bar->rect(), ratio);
+    const QRect last = deviceRect(bar, QRect(0, bar->height() - 2, bar->width(), 2), ratio);
+    const QRgb background = bar->palette().color(QPalette::Window).rgb() & 0xffffff;
+    // The rows of the line, told where no title stands: right of the last one.
+    const QRect lastTitle = bar->actionGeometry(bar->actions().constLast());
+    const int empty = deviceRect(bar, QRect(lastTitle.right() + 2, 0, 1, 1), ratio).left();
+    QList<int> lineRows;
+    for (int y = last.top(); y <= last.bottom(); ++y)
+        for (int x = empty; x <= d.right(); ++x)
+            if ((image.pixel(x, y) & 0xffffff) != background) {
+                lineRows << y;
+                break;
+            }
+    if (lineRows.isEmpty())
+        return {}; // the style draws no line there
+    if (lineRows.size() != expectedWidth(1, ratio)
+        || lineRows.back() - lineRows.front() + 1 != lineRows.size())
+        return QStringLiteral("the line is %1 device rows high").arg(lineRows.size());
+    for (const int y : lineRows) {
+        const QRgb line = image.pixel(d.left(), y);
+        for (int x = d.left(); x <= d.right(); ++x)
+            if (image.pixel(x, y) != line)
+                return QStringLiteral("the line is broken at x %1, y %2").arg(x).arg(y);
+    }
+    return {};
+}
+
+} // namespace
+
+class tst_DeviceLines : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void swatchBorders();
+    void wellFrames();
+    void labelBorders();
+    void menuBarLines();
+};
+
+void tst_DeviceLines::initTestCase()
+{
+    QWidget probe;
+    qInfo("device pixel ratio %.17g", probe.devicePixelRatioF());
+}
+
+// The six channel swatches, the two mixed swatches (white border on the selected one) and the
+// frame of the copied line.
+void tst_DeviceLines::swatchBorders()
+{
+    AppFixture f;
+    QVERIFY(f.start());
+    FrmBlend &w = *f.window;
+    const qreal r = ratioOf(&w);
+    const MainWindowControls &ui = w.controls();
+    const QImage image = w.grab().toImage();
+    QList<ShapeWidget *> shapes;
+    for (int box = 0; box < 2; ++box) {
+        for (int c = 0; c < 3; ++c)
+            shapes << ui.swatch(box, c);
+        shapes << ui.mixSwatch(box);
+    }
+    for (ShapeWidget *shape : shapes) {
+        if (shape->fillColor() == shape->borderColor())
+            continue; // a black swatch shows no border of its own
+        const QString bad = frameProblems(image, shape, shape->rect(), shape->borderColor().rgb(),
+                                          expectedWidth(1, r), r);
+        QVERIFY2(bad.isEmpty(), qPrintable(shape->objectName() + ": " + bad));
+    }
+    // Shape2 frames the label of the copied line; its right part holds no text.
+    ShapeWidget *frame = ui.codeFrame;
+    const int middle = frame->height() / 2;
+    const QString bad = frameProblems(image, frame, frame->rect(), QPoint(2, middle),
+                                      QPoint(frame->width() - 3, middle),
+                                      frame->borderColor().rgb(), expectedWidth(1, r), r);
+    QVERIFY2(bad.isEmpty(), qPrintable("Shape2: " + bad));
+}
+
+// Every well's frame, whatever its place among the device pixels.
+void tst_DeviceLines::wellFrames()
+{
+    AppFixture f;
+    QVERIFY(f.start());
+    FrmBlend &w = *f.window;
+    const qreal r = ratioOf(&w);
+    const MainWindowControls &ui = w.controls();
+    const QImage image = w.grab().toImage();
+    int checked = 0;
+    for (const ColourWell *well : ui.wells) {
+        if (well->shownColour() == QColor(Qt::black))
+            continue;
+        const QString bad = frameProblems(image, ui.wellGrid, well->rectInGrid(), qRgb(0, 0, 0),
+                                          expectedWidth(1, r), r);
+        QVERIFY2(bad.isEmpty(), qPrintable(QStringLiteral("PR1(%1): ").arg(well->index()) + bad));
+        ++checked;
+    }
+    QVERIFY(checked >= 40);
+}
+
+// The single-line borders of the PRESET label and of the sample window's label. Their captions
+// are taken away first: the border is drawn the same without them, and no letter can then stand
+// in the way of a measurement, whatever the face.
+QString labelBorderProblems(QWidget *window, QLabel *label, qreal ratio)
+{
+    label->setText(QString());
+    return frameProblems(window->grab().toImage(), label, label->rect(),
+                         label->palette().color(QPalette::WindowText).rgb(),
+                         expectedWidth(1, ratio), ratio);
+}
+
+void tst_DeviceLines::labelBorders()
+{
+    AppFixture f;
+    QVERIFY(f.start());
+    FrmBlend &w = *f.window;
+    const qreal r = ratioOf(&w);
+    QString bad = labelBorderProblems(&w, w.controls().presetLabel, r);
+    QVERIFY2(bad.isEmpty(), qPrintable("Label7: " + bad));
+    w.openSampleWindow();
+    SampleWindow *sample = w.sampleWindow();
+    QVERIFY(sample && sample->isVisible());
+    bad = labelBorderProblems(sample, sample->resizeLabel(), r);
+    QVERIFY2(bad.isEmpty(), qPrintable("the sample window's Label1: " + bad));
+}
+
+// The main window's menu bar, and the sample window's.
+void tst_DeviceLines::menuBarLines()
+{
+    AppFixture f;
+    QVERIFY(f.start());
+    FrmBlend &w = *f.window;
+    const qreal r = ratioOf(&w);
+    QString bad = menuBarLineProblems(w.grab().toImage(), w.menuBar(), r);
+    QVERIFY2(bad.isEmpty(), qPrintable("main window: " + bad));
+    w.openSampleWindow();
+    SampleWindow *sample = w.sampleWindow();
+    QVERIFY(sample && sample->isVisible());
+    bad = menuBarLineProblems(sample->grab().toImage(), sample->menuBar(), r);
+    QVERIFY2(bad.isEmpty(), qPrintable("sample window: " + bad));
+}
+
+QTEST_MAIN(tst_DeviceLines)
+#include "tst_devicelines.moc"
