@@ -47,7 +47,7 @@ SampleWindow::SampleWindow(BlendSource source, QWidget *parent)
 
     // The stored client size; the menu bar comes on top of it, as high as the window's layout
     // makes it: its height for the window's width, which under the Windows style is a pixel more
-    // than its size hint (checked against Qt 6.4.2).
+    // than its size hint.
     const int width = twipsToPixels(3570, s);
     int menuHeight = menuBar()->heightForWidth(width);
     if (menuHeight < 0)
