@@ -397,8 +397,10 @@ void tst_FocusAndKeys::menuLeavesCaretAndSelection()
         QTRY_VERIFY(!QApplication::activePopupWidget());
         // Offscreen hands the activation to the menu and leaves no window active once it
         // closes; a real window system keeps the main window active all along.
-        if (!QApplication::activeWindow())
-            QApplication::setActiveWindow(&w);
+        if (!QApplication::activeWindow()) {
+            w.activateWindow();
+            QTRY_COMPARE(QApplication::activeWindow(), &w);
+        }
     }
     QCOMPARE(QApplication::focusWidget(), w.controls().textBox(0, 0));
     if (caret) {
@@ -433,11 +435,11 @@ void tst_FocusAndKeys::otherWindowLeavesCaretAndSelection()
     QWidget other;
     other.resize(200, 100);
     other.show();
-    QApplication::setActiveWindow(&other);
-    QCOMPARE(QApplication::activeWindow(), &other);
+    other.activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), &other);
     QVERIFY(!w.controls().textBox(1, 1)->hasSelectedText());
-    QApplication::setActiveWindow(&w);
-    QCOMPARE(QApplication::activeWindow(), &w);
+    w.activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), &w);
     QCOMPARE(QApplication::focusWidget(), w.controls().textBox(1, 1));
     QVERIFY(!w.controls().textBox(1, 1)->hasSelectedText());
     QCOMPARE(w.controls().textBox(1, 1)->cursorPosition(), 2);
