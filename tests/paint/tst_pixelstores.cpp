@@ -139,9 +139,9 @@ void TestPixelStores::storesFromTheThreshold()
     } table[] = {
         {0, false},
         {std::size_t(1920) * 1080 * 4, false},
-        {std::size_t(3840) * 2160 * 4, false},
         {StreamingThreshold - 1, false},
         {StreamingThreshold, true},
+        {std::size_t(3840) * 2160 * 4, true},
         {std::size_t(5120) * 2880 * 4, true},
         {std::size_t(1) << 40, true},
     };
@@ -150,9 +150,8 @@ void TestPixelStores::storesFromTheThreshold()
         QCOMPARE(method.vector, VectorStoresBuilt);
         QCOMPARE(method.streaming, VectorStoresBuilt && row.streaming);
     }
-    // The threshold itself: 48 MiB, above a 3840 x 2160 image, which stays in the caches between
-    // two paintings.
-    QCOMPARE(StreamingThreshold, std::size_t(48) << 20);
+    // The threshold itself: 16 MiB, between a 1920 x 1080 image and a 3840 x 2160 one.
+    QCOMPARE(StreamingThreshold, std::size_t(16) << 20);
 }
 
 void TestPixelStores::fillSpan()
