@@ -5,7 +5,8 @@
 //
 // This is the program's one home of hand-written vector code. It has two paths:
 // - vector: 16-byte vectors (SSE2), which every x86-64 processor has, so no run-time check is
-//   needed; built only for x86-64;
+//   needed; built only for x86-64. One routine has a 32-byte twin (AVX2), chosen at run time:
+//   copying one line into many rows, which ran more than 10 % faster so at 1920 x 1080;
 // - portable: plain C++ and the C library's memset, wmemset and memcpy, on any processor.
 // The vector path is the default wherever it is built; the tests run both.
 //
@@ -47,7 +48,13 @@ struct StoreMethod
     bool vector = VectorStoresBuilt;
     // Streaming stores for the whole cache lines of a run (vector path only).
     bool streaming = false;
+    // copyRows with ordinary stores uses 32-byte vectors (AVX2) where the processor has them
+    // (vector path only; see wideCopiesRunHere).
+    bool wideCopies = true;
 };
+
+// Whether this processor runs the 32-byte copies (found once).
+bool wideCopiesRunHere();
 
 // Writes of at least this many bytes stream: half the 32 MiB of level-3 cache of the AMD EPYC
 // these figures come from (a virtual machine of 15 cores, 1 MiB of level 2 each), between the
