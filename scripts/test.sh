@@ -12,7 +12,7 @@ ensure_packages "${BUILD_PACKAGES[@]}" qt6-base-private-dev \
     clang libclang-rt-14-dev clang-format \
     xvfb xauth openbox xdotool xclip x11-utils x11-xserver-utils imagemagick \
     desktop-file-utils appstream dpkg-dev file python3 binutils librsvg2-bin x11-xkb-utils \
-    dbus at-spi2-core python3-pyatspi
+    dbus at-spi2-core python3-pyatspi x11-apps xfce4-clipman
 
 jobs=${TINTWAVE_JOBS:-$(nproc)}
 tests_jobs=$(( jobs > 4 ? 4 : jobs ))

@@ -1,5 +1,6 @@
-// The face of the program's controls: a narrow sans serif at 8 points, so that every caption and
-// three digits fit the stored control sizes. Point sizes follow the logical DPI as twips do.
+// The faces of the program: the controls' narrow sans serif at 8 points, so that every caption and
+// three digits fit the stored control sizes, and the sample window label's MS Sans Serif. Point
+// sizes follow the logical DPI as twips do.
 #pragma once
 
 #include <QFont>
@@ -26,6 +27,32 @@ inline QFont controlFont(QFont base, int pointSize = 8)
     }
     base.setFamilies(families);
     base.setPointSize(pointSize);
+    return base;
+}
+
+// MS Sans Serif at a point size, bold or not, as the sample window's label has it. Windows has the
+// face itself: a bitmap face drawn at 8, 10, 12, 14, 18 and 24 points at 96 dpi, with Microsoft
+// Sans Serif, its outline twin, standing in where it is missing. Elsewhere the stand-in is the
+// first installed of Liberation Sans, Arial and Nimbus Sans: the widths of Helvetica, whose design
+// MS Sans Serif follows (at 12 points bold "Resize" and "This Form" take 51 and 77 pixels in each,
+// and break into the same two lines in the label). The font names the one installed family.
+inline QFont msSansSerifFont(QFont base, int pointSize, bool bold)
+{
+    const QStringList preferred = {
+        QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
+        QStringLiteral("Liberation Sans"), QStringLiteral("Arial"), QStringLiteral("Nimbus Sans")};
+    const QStringList installed = QFontDatabase::families();
+    QStringList families = preferred;
+    families << base.family();
+    for (const QString &family : preferred) {
+        if (installed.contains(family, Qt::CaseInsensitive)) {
+            families = QStringList {family};
+            break;
+        }
+    }
+    base.setFamilies(families);
+    base.setPointSize(pointSize);
+    base.setBold(bold);
     return base;
 }
 

@@ -17,7 +17,8 @@ namespace {
 // though, runs only while it has the focus. The whole-text selection that a box makes as it
 // loses the focus would therefore leave a cursor bar standing in it. For these boxes the hint
 // holds only while the box has the focus. The application's style is wrapped in this proxy, so
-// every box sees it, whatever style the program or the desktop sets.
+// every box sees it, whatever style the program or the desktop sets. (Checked against Qt 6.4.2;
+// tst_focusandkeys' plainLineEditShowsItsCursorWithoutTheFocus fails once Qt no longer does it.)
 class CursorHintStyle : public QProxyStyle
 {
 public:

@@ -11,7 +11,17 @@ bool writeClipboardText(const QString &line)
     clipboard->clear();
     clipboard->setText(line);
     // Reading back tells whether the line really went onto the clipboard.
-    return clipboard->text() == line;
+    if (clipboard->text() != line)
+        return false;
+    offerClipboardToManager();
+    return true;
+}
+
+void releaseClipboard()
+{
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (clipboard->ownsClipboard())
+        clipboard->clear();
 }
 
 } // namespace tintwave

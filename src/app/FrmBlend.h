@@ -32,9 +32,11 @@
 //   * While this window is hidden (Hide, Sample) no key or click reaches any of its controls.
 //
 // Where things are built and kept: the layout table (MainWindowLayout) builds the controls, menus
-// and Tab order; WindowCentring centres windows; MessageBox shows the modal boxes; AccessibleNames
-// names the controls for screen readers; SecondaryWindows loads and unloads the mini and sample
-// windows; HiddenWindowGuard keeps input away from this window while it is hidden.
+// and Tab order, and controls() hands them out; FirstPaintBlend runs the blend of the first paint
+// after a showing; WindowCentring centres windows; MessageBox shows the modal boxes;
+// AccessibleNames names the controls for screen readers; SecondaryWindows loads and unloads the
+// mini and sample windows; HiddenWindowGuard keeps input away from this window while it is
+// hidden.
 #pragma once
 
 #include <QMainWindow>

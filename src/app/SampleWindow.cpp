@@ -30,10 +30,7 @@ SampleWindow::SampleWindow(BlendSource source, QWidget *parent)
 
     m_resizeLabel = new QLabel(QStringLiteral("Resize This Form"), m_surface);
     m_resizeLabel->setObjectName(QStringLiteral("Label1"));
-    QFont font = controlFont(m_resizeLabel->font(), 12);
-    font.setFamilies(QStringList(QStringLiteral("MS Sans Serif")) + font.families());
-    font.setBold(true);
-    m_resizeLabel->setFont(font);
+    m_resizeLabel->setFont(msSansSerifFont(m_resizeLabel->font(), 12, true));
     m_resizeLabel->setAlignment(Qt::AlignCenter);
     m_resizeLabel->setWordWrap(true);
     m_resizeLabel->setFrameStyle(QFrame::Box | QFrame::Plain);

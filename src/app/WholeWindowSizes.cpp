@@ -14,6 +14,8 @@ namespace {
 
 // The largest step asked for: every ratio of a whole dpi (n / 96) has one within it.
 constexpr int LargestStep = 96;
+// How long a size must stay before the window asks for the whole size nearest it.
+constexpr int SettleMs = 60;
 
 int stepAlong(int size, int base, int step)
 {
@@ -24,6 +26,9 @@ int stepAlong(int size, int base, int step)
 
 WholeWindowSizes::WholeWindowSizes(QWidget *window) : QObject(window), m_window(window)
 {
+    m_settle.setSingleShot(true);
+    m_settle.setInterval(SettleMs);
+    connect(&m_settle, &QTimer::timeout, this, &WholeWindowSizes::askForWholeSize);
     window->installEventFilter(this);
 }
 
@@ -34,10 +39,7 @@ bool WholeWindowSizes::isWhole(int logical, double windowRatio, double widgetRat
 
 int WholeWindowSizes::stepFor(double windowRatio, double widgetRatio)
 {
-    // Qt steps by round(f) device pixels, one logical pixel: where that is one device pixel, the
-    // window manager grants any size the window asks for.
-    if (qRound(windowRatio) <= 1)
-        return 1;
+    // A whole ratio gives 1: Qt's own step of one logical pixel.
     for (int step = 1; step <= LargestStep; ++step) {
         const double device = step * windowRatio;
         const double whole = std::round(device);
@@ -73,12 +75,18 @@ bool WholeWindowSizes::eventFilter(QObject *watched, QEvent *event)
             applySteps();
             break;
         case QEvent::Resize:
-            // Once the resize is over: the window system may still be telling Qt about it.
-            if (!m_asking) {
+            // A size that is not whole is answered once this resize is over (the window system
+            // may still be telling Qt about it).
+            if (!m_asking && wholeSize() != m_window->size()) {
                 m_asking = true;
                 QMetaObject::invokeMethod(this, &WholeWindowSizes::askForWholeSize,
                                           Qt::QueuedConnection);
             }
+            // A whole one too, once it has stayed a moment: Qt's size is the window system's
+            // rounded, which may be a device pixel off. Asked at once, the request for the same
+            // size would chase a drag or the window manager (two requests in flight, each
+            // answered by asking for its own size again).
+            m_settle.start();
             break;
         default:
             break;
@@ -120,6 +128,19 @@ void WholeWindowSizes::applySteps()
     m_window->setSizeIncrement(step, step);
 }
 
+QSize WholeWindowSizes::wholeSize() const
+{
+    const QWindow *handle = m_window->windowHandle();
+    const QSize now = m_window->size();
+    if (!handle)
+        return now;
+    const double f = handle->devicePixelRatio();
+    const double r = m_window->devicePixelRatioF();
+    const QSize minimum = m_window->minimumSize();
+    return QSize(nearestWhole(now.width(), minimum.width(), m_step, m_base.width(), f, r),
+                 nearestWhole(now.height(), minimum.height(), m_step, m_base.height(), f, r));
+}
+
 void WholeWindowSizes::askForWholeSize()
 {
     m_asking = false;
@@ -128,15 +149,9 @@ void WholeWindowSizes::askForWholeSize()
         || (m_window->windowState()
             & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)))
         return;
-    const double f = handle->devicePixelRatio();
-    const double r = m_window->devicePixelRatioF();
-    const QSize now = m_window->size();
-    const QSize minimum = m_window->minimumSize();
-    const QSize whole(nearestWhole(now.width(), minimum.width(), m_step, m_base.width(), f, r),
-                      nearestWhole(now.height(), minimum.height(), m_step, m_base.height(), f, r));
-    // Asked even for the size it has: Qt's size is the window system's rounded, and asking for
-    // it sets the window system's size to the one Qt paints.
-    handle->resize(whole);
+    // Asked even for the size it has: asking for it sets the window system's size to the one Qt
+    // paints.
+    handle->resize(wholeSize());
 }
 
 } // namespace tintwave

@@ -11,16 +11,22 @@
 // of this: they step by round(f) device pixels. (Measured with Qt 6.4.2 on xcb and offscreen.)
 //
 // What it does. A length of L logical pixels is whole when the backing store's edge
-// (round(L * f)) and the widgets' (floor(L * r + 1/2), r the widgets' ratio) agree. After every
-// resize the window asks for the nearest whole size again, so that the window system's size is
-// the one Qt paints whole. Where Qt's own steps are more than one device pixel (f of 1.5 and
-// more), a window manager would not grant that request, so the window also tells it to step by
-// the smallest number of logical pixels that is a whole number of device pixels (at 1.75: 4
-// logical, 7 device pixels), from a base that keeps the window's first size.
+// (round(L * f)) and the widgets' (floor(L * r + 1/2), r the widgets' ratio) agree. The window
+// tells the window manager to step by the smallest number of logical pixels that is a whole
+// number of device pixels (at 1.25: 4 logical, 5 device pixels; at 1.75: 4 and 7), from a base
+// on a whole size, so that a user's drag lands only on sizes Qt paints whole. Asking for a whole
+// size after a resize alone would not do: where two device sizes round to one logical size (at
+// 1.25, 1002 and 1003 device pixels are both 802 logical pixels) Qt reports no resize when the
+// window system moves between them. Sizes imposed all the same (a window manager that ignores
+// the steps, a program resizing the window) are answered: after a resize Qt reports, the window
+// asks for the nearest whole size on the steps, at once where Qt's size is not one, else once
+// the size has stayed a moment. Ratios with no such step of at
+// most 96 logical pixels (1.33, cut to 16 bits) keep Qt's own steps and only that answer.
 #pragma once
 
 #include <QObject>
 #include <QSize>
+#include <QTimer>
 
 class QWidget;
 
@@ -48,6 +54,8 @@ protected:
 
 private:
     void applySteps();
+    // The whole size nearest the window's, on the steps.
+    QSize wholeSize() const;
     void askForWholeSize();
 
     QWidget *m_window;
@@ -56,6 +64,7 @@ private:
     int m_step = 1;
     QSize m_base;
     bool m_asking = false;
+    QTimer m_settle;
 };
 
 } // namespace tintwave

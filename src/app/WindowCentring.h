@@ -6,11 +6,12 @@ class QWidget;
 namespace tintwave {
 
 // Moves `window` so that its outer rectangle is centred on its screen; its size is not changed
-// and nothing is clamped. Where the frame is known already (a window shown before; on Windows a
-// window once it is created) it counts at once. Otherwise the window is placed by its own size,
-// which is right where no frame comes (offscreen, X without a window manager), and centred once
-// more, by its frame, when it is first exposed: by then a window manager has framed it. Nothing
-// after that moves it, so a place the user drags it to stays.
+// and nothing is clamped. Called before the window is first shown, it asks the window system
+// for the frame the window will get (WindowFrame.h) and places the window inside the centred
+// outer rectangle then, so that nothing moves it once it shows: a place the user drags it to
+// stays. Where a window manager does not tell the frame before, the window is placed by its own
+// size and centred once more by its frame as the window manager frames it, for a short while
+// after its first exposure.
 void centreOnScreen(QWidget *window);
 
 } // namespace tintwave

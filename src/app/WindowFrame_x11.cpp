@@ -9,6 +9,7 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -32,12 +33,14 @@ xcb_atom_t atom(xcb_connection_t *connection, const char *name)
     return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
 
-// The property's 32-bit values, or nothing when it is not set.
+// The property's 32-bit values (at most `count`), or nothing when it is not set.
 std::optional<std::vector<uint32_t>> cardinals(xcb_connection_t *connection, xcb_window_t window,
-                                               xcb_atom_t property, xcb_atom_t type)
+                                               xcb_atom_t property, xcb_atom_t type,
+                                               uint32_t count = 4)
 {
     const ReplyPtr<xcb_get_property_reply_t> reply(xcb_get_property_reply(
-        connection, xcb_get_property(connection, false, window, property, type, 0, 4), nullptr));
+        connection, xcb_get_property(connection, false, window, property, type, 0, count),
+        nullptr));
     if (!reply || reply->type != type || reply->format != 32)
         return std::nullopt;
     const auto *values = static_cast<const uint32_t *>(xcb_get_property_value(reply.get()));
@@ -74,11 +77,18 @@ std::optional<QMargins> expectedFrameMargins(QWidget *window)
     };
     if (const auto known = read())
         return known;
+    // Asked for only where the window manager says it answers.
+    const xcb_atom_t requestAtom = atom(connection, "_NET_REQUEST_FRAME_EXTENTS");
+    const auto supported
+        = cardinals(connection, root, atom(connection, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 4096);
+    if (!supported
+        || std::find(supported->begin(), supported->end(), requestAtom) == supported->end())
+        return std::nullopt;
     xcb_client_message_event_t request {};
     request.response_type = XCB_CLIENT_MESSAGE;
     request.format = 32;
     request.window = own;
-    request.type = atom(connection, "_NET_REQUEST_FRAME_EXTENTS");
+    request.type = requestAtom;
     xcb_send_event(connection, false, root,
                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char *>(&request));

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "AppIcon.h"
+#include "Clipboard.h"
 #include "FrmBlend.h"
 #include "Platform.h"
 
@@ -27,5 +28,7 @@ int main(int argc, char *argv[])
 
     tintwave::FrmBlend window;
     window.showAndActivate();
-    return app.exec();
+    const int status = app.exec();
+    tintwave::releaseClipboard();
+    return status;
 }

@@ -4,6 +4,8 @@
 // rectangle, and the menu bar's line runs unbroken under its titles.
 #include <QLabel>
 #include <QMenuBar>
+#include <QPainter>
+#include <QStyleOption>
 
 #include <cmath>
 
@@ -66,47 +68,89 @@ int lineWidthFrom(const QImage &image, QPoint from, QPoint step, QRgb line)
     return width;
 }
 
-// The four sides of a frame, measured outwards from starting points inside it: `across` is a row
-// and `down` a column (device pixels) that meet the frame's inside away from any text; the left
-// side from `leftFrom` where it is given.
-QString frameProblems(const QImage &image, const QRect &device, int across, int down, QRgb line,
-                      int expected, std::optional<QPoint> leftFrom = {})
+// The four sides of a frame along the rectangle `frame` of a widget, each measured outwards from
+// a logical point (relative to the frame) that lies inside it, on the way to that side, away from
+// any text: the left side from `leftFrom`, the right one from `rightFrom`, the top and the bottom
+// ones from `leftFrom` too.
+QString frameProblems(const QImage &image, const QWidget *widget, const QRect &frame,
+                      QPoint leftFrom, QPoint rightFrom, QRgb line, int expected, qreal ratio)
 {
-    const QPoint start(down, across);
+    const QRect d = deviceRect(widget, frame, ratio);
+    const auto devicePoint = [&](QPoint p) {
+        return deviceRect(widget, QRect(frame.topLeft() + p, QSize(1, 1)), ratio).topLeft();
+    };
     const struct
     {
         const char *side;
+        QPoint from;
         QPoint step;
-    } sides[] = {{"left", {-1, 0}}, {"right", {1, 0}}, {"top", {0, -1}}, {"bottom", {0, 1}}};
+    } sides[] = {{"left", leftFrom, {-1, 0}},
+                 {"right", rightFrom, {1, 0}},
+                 {"top", leftFrom, {0, -1}},
+                 {"bottom", leftFrom, {0, 1}}};
     QStringList bad;
     for (const auto &s : sides) {
-        const bool left = s.step.x() < 0;
-        const int width = lineWidthFrom(image, left && leftFrom ? *leftFrom : start, s.step, line);
+        const int width = lineWidthFrom(image, devicePoint(s.from), s.step, line);
         if (width != expected)
             bad << QStringLiteral("%1 %2 px").arg(s.side).arg(width);
     }
     if (!bad.isEmpty())
         return QStringLiteral("frame at %1,%2 %3x%4: %5 (expected %6)")
-            .arg(device.x())
-            .arg(device.y())
-            .arg(device.width())
-            .arg(device.height())
+            .arg(d.x())
+            .arg(d.y())
+            .arg(d.width())
+            .arg(d.height())
             .arg(bad.join(QStringLiteral(", ")))
             .arg(expected);
     return {};
 }
 
+// A filled shape's or a well's frame, measured from its middle.
+QString frameProblems(const QImage &image, const QWidget *widget, const QRect &frame, QRgb line,
+                      int expected, qreal ratio)
+{
+    const QPoint middle(frame.width() / 2, frame.height() / 2);
+    return frameProblems(image, widget, frame, middle, middle, line, expected, ratio);
+}
+
 // The line along a menu bar's bottom edge, in the device rows of the bar's last two logical rows:
 // where the style draws one, it is as many device rows high as a one-pixel line (one at 125 % and
 // 150 %), and each of them is one colour from the window's left edge to its right.
+// Whether the bar's style draws, at scale 1, a line one row high along the bar's bottom edge
+// under plain background: the line the device rows are judged for. Other styles draw the bottom
+// edge their own way.
+bool drawsOneRowLine(const QMenuBar *bar)
+{
+    QImage probe(4, 6, QImage::Format_ARGB32_Premultiplied);
+    probe.fill(Qt::transparent);
+    QPainter painter(&probe);
+    QStyleOptionMenuItem option;
+    option.initFrom(bar);
+    option.rect = probe.rect();
+    option.menuItemType = QStyleOptionMenuItem::EmptyArea;
+    bar->style()->drawControl(QStyle::CE_MenuBarEmptyArea, &option, &painter, bar);
+    painter.end();
+    const QRgb background = probe.pixel(1, 4);
+    return probe.pixel(1, 5) != background && probe.pixel(1, 3) == background
+        && probe.pixel(1, 2) == background;
+}
+
 QString menuBarLineProblems(const QImage &image, const QMenuBar *bar, qreal ratio)
 {
+    if (!drawsOneRowLine(bar)) {
+        qInfo("%s: the style draws the menu bar's bottom edge its own way",
+              qPrintable(bar->window()->objectName()));
+        return {};
+    }
     const QRect d = deviceRect(bar, bar->rect(), ratio);
     const QRect last = deviceRect(bar, QRect(0, bar->height() - 2, bar->width(), 2), ratio);
     const QRgb background = bar->palette().color(QPalette::Window).rgb() & 0xffffff;
+    // The rows of the line, told where no title stands: right of the last one.
+    const QRect lastTitle = bar->actionGeometry(bar->actions().constLast());
+    const int empty = deviceRect(bar, QRect(lastTitle.right() + 2, 0, 1, 1), ratio).left();
     QList<int> lineRows;
     for (int y = last.top(); y <= last.bottom(); ++y)
-        for (int x = d.left(); x <= d.right(); ++x)
+        for (int x = empty; x <= d.right(); ++x)
             if ((image.pixel(x, y) & 0xffffff) != background) {
                 lineRows << y;
                 break;
@@ -163,20 +207,16 @@ void tst_DeviceLines::swatchBorders()
     for (ShapeWidget *shape : shapes) {
         if (shape->fillColor() == shape->borderColor())
             continue; // a black swatch shows no border of its own
-        const QRect d = deviceRect(shape, shape->rect(), r);
-        const QString bad = frameProblems(image, d, d.center().y(), d.center().x(),
-                                          shape->borderColor().rgb(), expectedWidth(1, r));
+        const QString bad = frameProblems(image, shape, shape->rect(), shape->borderColor().rgb(),
+                                          expectedWidth(1, r), r);
         QVERIFY2(bad.isEmpty(), qPrintable(shape->objectName() + ": " + bad));
     }
     // Shape2 frames the label of the copied line; its right part holds no text.
     ShapeWidget *frame = ui.codeFrame;
-    const QRect d = deviceRect(frame, frame->rect(), r);
-    const QRect clear = deviceRect(frame, QRect(frame->width() - 8, 0, 4, frame->height()), r);
-    // Its left side is measured from short of the text.
-    const QRect left = deviceRect(frame, QRect(2, 0, 2, frame->height()), r);
-    const QString bad
-        = frameProblems(image, d, d.center().y(), clear.center().x(), frame->borderColor().rgb(),
-                        expectedWidth(1, r), QPoint(left.center().x(), d.center().y()));
+    const int middle = frame->height() / 2;
+    const QString bad = frameProblems(image, frame, frame->rect(), QPoint(2, middle),
+                                      QPoint(frame->width() - 3, middle),
+                                      frame->borderColor().rgb(), expectedWidth(1, r), r);
     QVERIFY2(bad.isEmpty(), qPrintable("Shape2: " + bad));
 }
 
@@ -193,43 +233,37 @@ void tst_DeviceLines::wellFrames()
     for (const ColourWell *well : ui.wells) {
         if (well->shownColour() == QColor(Qt::black))
             continue;
-        const QRect d = deviceRect(ui.wellGrid, well->rectInGrid(), r);
-        const QString bad = frameProblems(image, d, d.center().y(), d.center().x(), qRgb(0, 0, 0),
-                                          expectedWidth(1, r));
+        const QString bad = frameProblems(image, ui.wellGrid, well->rectInGrid(), qRgb(0, 0, 0),
+                                          expectedWidth(1, r), r);
         QVERIFY2(bad.isEmpty(), qPrintable(QStringLiteral("PR1(%1): ").arg(well->index()) + bad));
         ++checked;
     }
     QVERIFY(checked >= 40);
 }
 
-// The single-line borders of the PRESET label and of the sample window's label, measured where
-// no letter stands.
+// The single-line borders of the PRESET label and of the sample window's label. Their captions
+// are taken away first: the border is drawn the same without them, and no letter can then stand
+// in the way of a measurement, whatever the face.
+QString labelBorderProblems(QWidget *window, QLabel *label, qreal ratio)
+{
+    label->setText(QString());
+    return frameProblems(window->grab().toImage(), label, label->rect(),
+                         label->palette().color(QPalette::WindowText).rgb(),
+                         expectedWidth(1, ratio), ratio);
+}
+
 void tst_DeviceLines::labelBorders()
 {
     AppFixture f;
     QVERIFY(f.start());
     FrmBlend &w = *f.window;
     const qreal r = ratioOf(&w);
-    {
-        QLabel *label = w.controls().presetLabel;
-        const QImage image = w.grab().toImage();
-        const QRect d = deviceRect(label, label->rect(), r);
-        const QRect clear = deviceRect(label, QRect(2, 2, 2, 2), r);
-        const QRgb line = label->palette().color(QPalette::WindowText).rgb();
-        const QString bad = frameProblems(image, d, clear.center().y(), clear.center().x(), line,
-                                          expectedWidth(1, r));
-        QVERIFY2(bad.isEmpty(), qPrintable("Label7: " + bad));
-    }
+    QString bad = labelBorderProblems(&w, w.controls().presetLabel, r);
+    QVERIFY2(bad.isEmpty(), qPrintable("Label7: " + bad));
     w.openSampleWindow();
     SampleWindow *sample = w.sampleWindow();
     QVERIFY(sample && sample->isVisible());
-    QLabel *label = sample->resizeLabel();
-    const QImage image = sample->grab().toImage();
-    const QRect d = deviceRect(label, label->rect(), r);
-    const QRect clear = deviceRect(label, QRect(2, 2, 2, 2), r);
-    const QRgb line = label->palette().color(QPalette::WindowText).rgb();
-    const QString bad = frameProblems(image, d, clear.center().y(), clear.center().x(), line,
-                                      expectedWidth(1, r));
+    bad = labelBorderProblems(sample, sample->resizeLabel(), r);
     QVERIFY2(bad.isEmpty(), qPrintable("the sample window's Label1: " + bad));
 }
 

@@ -75,6 +75,7 @@ private Q_SLOTS:
     void onlyTheFocusedBoxDrawsACursor();
     void cursorStaysHiddenUnderAnyStyle_data();
     void cursorStaysHiddenUnderAnyStyle();
+    void plainLineEditShowsItsCursorWithoutTheFocus();
     void commandKeysDoNotType_data();
     void commandKeysDoNotType();
     void altGrAsCtrlAlt_data();
@@ -169,6 +170,35 @@ void tst_FocusAndKeys::cursorStaysHiddenUnderAnyStyle()
     }
     qApp->setStyleSheet(QString());
     QApplication::setStyle(QStyleFactory::create(standard));
+}
+
+// Why the boxes need the proxy style (checked against Qt 6.4.2): a plain line edit whose whole
+// text gets selected as it loses the focus draws its text cursor and leaves it standing, under a
+// style that shows the cursor with a selection. Once this fails, Qt no longer does, and the proxy
+// style can go.
+void tst_FocusAndKeys::plainLineEditShowsItsCursorWithoutTheFocus()
+{
+    CursorWithSelectionStyle style(QStyleFactory::create("Fusion"));
+    QWidget window;
+    auto *focused = new QLineEdit(&window);
+    auto *plain = new QLineEdit(QStringLiteral("130"), &window);
+    plain->setStyle(&style);
+    plain->setGeometry(0, 40, 60, 24);
+    window.resize(100, 80);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    // It selects its whole text as it loses the focus, as a channel box does.
+    plain->setFocus(Qt::OtherFocusReason);
+    QObject::connect(qApp, &QApplication::focusChanged, plain, [plain](QWidget *old, QWidget *) {
+        if (old == plain)
+            plain->setSelection(0, 3);
+    });
+    focused->setFocus(Qt::OtherFocusReason);
+    QCOMPARE(QApplication::focusWidget(), focused);
+    QCOMPARE(plain->selectedText(), QString("130"));
+    const int digitHeight = QFontMetrics(plain->font()).tightBoundingRect("0123456789").height();
+    QVERIFY(tallestDarkRun(face(plain)) > digitHeight);
 }
 
 void tst_FocusAndKeys::commandKeysDoNotType_data()
@@ -367,8 +397,10 @@ void tst_FocusAndKeys::menuLeavesCaretAndSelection()
         QTRY_VERIFY(!QApplication::activePopupWidget());
         // Offscreen hands the activation to the menu and leaves no window active once it
         // closes; a real window system keeps the main window active all along.
-        if (!QApplication::activeWindow())
-            QApplication::setActiveWindow(&w);
+        if (!QApplication::activeWindow()) {
+            w.activateWindow();
+            QTRY_COMPARE(QApplication::activeWindow(), &w);
+        }
     }
     QCOMPARE(QApplication::focusWidget(), w.controls().textBox(0, 0));
     if (caret) {
@@ -403,11 +435,11 @@ void tst_FocusAndKeys::otherWindowLeavesCaretAndSelection()
     QWidget other;
     other.resize(200, 100);
     other.show();
-    QApplication::setActiveWindow(&other);
-    QCOMPARE(QApplication::activeWindow(), &other);
+    other.activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), &other);
     QVERIFY(!w.controls().textBox(1, 1)->hasSelectedText());
-    QApplication::setActiveWindow(&w);
-    QCOMPARE(QApplication::activeWindow(), &w);
+    w.activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), &w);
     QCOMPARE(QApplication::focusWidget(), w.controls().textBox(1, 1));
     QVERIFY(!w.controls().textBox(1, 1)->hasSelectedText());
     QCOMPARE(w.controls().textBox(1, 1)->cursorPosition(), 2);

@@ -923,7 +923,10 @@ private:
             if (a.number == 0) {
                 sample->closeAction()->trigger();
             } else {
-                QApplication::setActiveWindow(sample);
+                sample->activateWindow();
+                const bool active
+                    = QTest::qWaitFor([sample] { return QApplication::activeWindow() == sample; });
+                Q_UNUSED(active); // the checks after the action tell a window left inactive
                 QTest::keyClick(sample, Qt::Key_C, Qt::AltModifier);
             }
             settle();

@@ -1,6 +1,8 @@
 // The mini and sample windows, and the Help and About messages, on the real windows.
 #include <QAction>
 #include <QElapsedTimer>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -19,6 +21,7 @@
 #include "MiniWindow.h"
 #include "SampleWindow.h"
 #include "ShapeWidget.h"
+#include "WholeWindowSizes.h"
 
 using namespace tintwave;
 using namespace tintwave::testing;
@@ -125,6 +128,8 @@ private Q_SLOTS:
     void sampleWindowReopensAtStoredSize();
     void sampleWindowFollowsEveryResize_data();
     void sampleWindowFollowsEveryResize();
+    void sampleWindowStepsOnSizesPaintedWhole_data();
+    void sampleWindowStepsOnSizesPaintedWhole();
     void secondaryWindowsPaintAStandingFraction();
     void standingFractionPaintsAsTheLineDoes_data();
     void standingFractionPaintsAsTheLineDoes();
@@ -226,6 +231,16 @@ void tst_Windows::sampleWindowOpensPaintedAndResizes()
     QCOMPARE(sample->resizeLabel()->geometry(), QRect(7, 6, 89, 43));
     QVERIFY(sample->resizeLabel()->font().bold());
     QCOMPARE(sample->resizeLabel()->font().pointSize(), 12);
+    {
+        // MS Sans Serif or a face of its widths: the caption breaks into "Resize" and "This
+        // Form", each within the label's frame, as it does on Windows.
+        const QFontMetrics metrics(sample->resizeLabel()->font());
+        const int inside = sample->resizeLabel()->contentsRect().width();
+        QVERIFY2(metrics.horizontalAdvance("This Form") <= inside,
+                 qPrintable(QFontInfo(sample->resizeLabel()->font()).family()));
+        QVERIFY(metrics.horizontalAdvance("Resize This Form") > inside);
+        QVERIFY(2 * metrics.height() <= sample->resizeLabel()->contentsRect().height());
+    }
     QVERIFY(!sample->resizeLabel()->autoFillBackground());
     // Painted on opening: the pixels below show it.
     QString first;
@@ -572,6 +587,46 @@ void tst_Windows::eachShowingBlendsOnceAfterItsActivation()
     surfacePaints.paints = 0;
     w.hideAndShow();
     showing("the window shown again");
+}
+
+void tst_Windows::sampleWindowStepsOnSizesPaintedWhole_data()
+{
+    // The window's ratio and the widgets' (cut to 16 bits of fraction: floor(f * 65536) / 65536),
+    // the step in logical pixels a window manager is asked to keep, worked out by hand: the
+    // fewest logical pixels that are a whole number of device pixels at both ratios.
+    QTest::addColumn<double>("ratio");
+    QTest::addColumn<double>("widgetRatio");
+    QTest::addColumn<int>("step");
+    QTest::newRow("1") << 1.0 << 1.0 << 1;
+    QTest::newRow("1.1: 10 logical, 11 device") << 1.1 << 72089 / 65536.0 << 10;
+    QTest::newRow("dpi 106: 48 logical, 53 device") << 106 / 96.0 << 72362 / 65536.0 << 48;
+    QTest::newRow("1.25: 4 logical, 5 device") << 1.25 << 1.25 << 4;
+    QTest::newRow("1.5: 2 logical, 3 device") << 1.5 << 1.5 << 2;
+    QTest::newRow("1.75: 4 logical, 7 device") << 1.75 << 1.75 << 4;
+    QTest::newRow("2") << 2.0 << 2.0 << 1;
+    QTest::newRow("2.25: 4 logical, 9 device") << 2.25 << 2.25 << 4;
+    QTest::newRow("1.33: none within 96") << 1.33 << 87162 / 65536.0 << 1;
+}
+
+void tst_Windows::sampleWindowStepsOnSizesPaintedWhole()
+{
+    QFETCH(double, ratio);
+    QFETCH(double, widgetRatio);
+    QFETCH(int, step);
+    QCOMPARE(WholeWindowSizes::stepFor(ratio, widgetRatio), step);
+    if (step == 1 && ratio != std::round(ratio))
+        return;
+    // From the whole length nearest 200, every length on the steps is painted whole: the
+    // backing store's edge round(L f) and the widgets' floor(L r + 1/2) agree.
+    const int base = WholeWindowSizes::nearestWhole(200, 1, 1, 0, ratio, widgetRatio);
+    QVERIFY(std::abs(base - 200) <= step);
+    for (int length = base; length < base + 40 * step; length += step) {
+        QCOMPARE(qRound(length * ratio), int(std::floor(length * widgetRatio + 0.5)));
+        QVERIFY(WholeWindowSizes::isWhole(length, ratio, widgetRatio));
+    }
+    // A length off the steps is asked onto them, to the nearest whole length.
+    QCOMPARE(WholeWindowSizes::nearestWhole(base + 1, 1, step, base % step, ratio, widgetRatio),
+             step == 1 ? base + 1 : base);
 }
 
 #include "tst_windows.moc"

@@ -22,10 +22,13 @@ Exit status: 0 passed, 1 failed, 77 skipped (a required tool is missing).
 """
 
 import ctypes
+import math
 import os
+import random
 import select
 import shutil
 import signal
+import struct
 import subprocess
 import sys
 import tempfile
@@ -36,9 +39,10 @@ SCREEN_W, SCREEN_H = 1280, 1024
 TWIPS_PER_PIXEL = 15  # 96 dpi
 SKIP = 77
 SCENARIO_SECONDS = 45  # the whole run, start-up and clean-up included
+WALK_SECONDS = 100  # the same for a walk of sizes
 
 TOOLS = ["Xvfb", "openbox", "xdotool", "xclip", "xwininfo", "xprop", "xmessage", "import",
-         "convert", "setxkbmap"]
+         "convert", "setxkbmap", "xrdb"]
 
 # Main window, in twips of its client area (the area below the menu bar).
 CLIENT_TW = (5760, 5295)
@@ -140,11 +144,29 @@ def preview_boxes(orientation, effect):
     return boxes, count
 
 
+FORM_BAND_LIMIT = 1501  # bands the form routine's table holds in each direction
+
+
+def single(value):
+    """A corner as Line receives it: the nearest single-precision number."""
+    return Fraction(struct.unpack("f", struct.pack("f", float(value)))[0])
+
+
 def form_boxes(width_tw, height_tw, orientation, effect):
-    """The form blend routine over a whole drawing area from (0, 0): boxes as above."""
-    columns, rows = max(width_tw // 10, 2), max(height_tw // 10, 2)
-    row_h = round(Fraction(height_tw, rows))
-    col_w = Fraction(width_tw, columns)
+    """The form blend routine over a whole drawing area from (0, 0): boxes as above, each corner
+    a single-precision number. An area of more than 1501 bands in a direction keeps 1501 there,
+    each wider (rows not rounded to whole units then)."""
+    columns, rows = max(int(width_tw // 10), 2), max(int(height_tw // 10), 2)
+    columns, rows = min(columns, FORM_BAND_LIMIT), min(rows, FORM_BAND_LIMIT)
+    row_h = Fraction(height_tw) / rows
+    if rows < FORM_BAND_LIMIT:
+        row_h = round(row_h)
+    col_w = Fraction(width_tw) / columns
+    boxes, count = form_boxes_exact(columns, rows, row_h, col_w, orientation, effect)
+    return [(single(a), single(b), band) for a, b, band in boxes], count
+
+
+def form_boxes_exact(columns, rows, row_h, col_w, orientation, effect):
     half_c, half_r = columns // 2, rows // 2
     boxes = []
     if orientation == VERTICAL:
@@ -528,7 +550,7 @@ def main_client_origin(session):
 
 def outer_rect(session, wid):
     """The window's outer rectangle (window-manager frame included) and how far its centre lies
-    from the screen's centre; for information: the layout of the frame is the window manager's."""
+    from the screen's centre, printed (the centring scenarios assert it)."""
     info = session.window_info(wid)
     extents = session.out(["xprop", "-id", str(wid), "_NET_FRAME_EXTENTS"], check=False)
     try:
@@ -633,7 +655,7 @@ def expect_main_window(session, top, bottom, orientation, effect, selected, what
 
     def problems(image):
         # Read the place again for every screenshot: the window manager may still move the
-        # window while it settles (the window is centred again once it is framed).
+        # window while it settles.
         ox, oy, _ = main_client_origin(session)
         return (frame_problems(image, ox, oy)
                 + preview_problems(image, ox, oy, top, bottom, orientation, effect)
@@ -1157,11 +1179,13 @@ def scenario_centring(session):
     shown, and a place the user moves the main window to stays."""
     start(session)
     expect_centred(session, session.main, "the main window at start-up")
-    centred = frame_rect(session, session.main)
     session.xdotool("windowmove", str(session.main), "100", "80")
-    session.wait_for("the main window to move to (100, 80)",
-                     lambda: frame_rect(session, session.main) != centred)
-    time.sleep(0.3)
+
+    def near_the_move():
+        x, y, _, _ = frame_rect(session, session.main)
+        return abs(x - 100) <= 30 and abs(y - 80) <= 30
+
+    session.wait_for("the main window to move to (100, 80)", near_the_move)
     moved = frame_rect(session, session.main)
     time.sleep(1.0)
     check(frame_rect(session, session.main) == moved,
@@ -1216,6 +1240,48 @@ def scenario_exit(session):
     check(status == 0, f"File / Exit: expected exit status 0, seen {status}; output:\n"
                        f"{session.tail('tintwave')}")
     check(session.find_window("Tintwave") is None, "a Tintwave window is still viewable")
+
+
+def scenario_exit_with_manager(session, manager):
+    """A clipboard manager runs: Copy to Clipboard, then File / Exit. The program ends at once
+    (Qt alone waits up to 5 s for a manager that takes the CLIPBOARD_MANAGER selection and never
+    answers its hand-over, as xfce4-clipman 1.6 does), and the line stays on the clipboard."""
+    if shutil.which(manager) is None:
+        raise Skip(f"{manager} missing (package "
+                   f"{'x11-apps' if manager == 'xclipboard' else manager})")
+    session.start_x()
+    session.start_wm()
+    if manager == "xfce4-clipman":
+        start_accessibility_bus(session)  # it keeps its settings through a session bus
+        session.env.pop("QT_ACCESSIBILITY", None)
+        session.env.pop("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", None)
+    session.spawn(manager, [manager])
+    time.sleep(2)  # nothing to wait on that says it is ready
+    session.start_app()
+    session.wait_active(session.main, "the main window at start-up")
+    session.copy_line(START_LINE, "File / Copy to Clipboard")
+    session.key("alt+f")
+    session.wait_for("the File menu to open", session.menu_popup_open)
+    time.sleep(0.1)
+    began = time.monotonic()
+    session.key("x")
+    try:
+        status = session.app.wait(10)
+    except subprocess.TimeoutExpired:
+        raise Failure("the program still runs 10 s after File / Exit")
+    took = time.monotonic() - began
+    print(f"with {manager}: the program ended {took:.3f} s after Exit")
+    check(status == 0, f"File / Exit: expected exit status 0, seen {status}; output:\n"
+                       f"{session.tail('tintwave')}")
+    check(took < 3, f"with {manager} running the program took {took:.1f} s to end after Exit")
+    want, got = START_LINE.encode(), None
+    deadline = time.monotonic() + 8
+    while time.monotonic() < deadline and got != want:
+        got = session.clipboard()
+        time.sleep(0.1)
+    check(got == want, f"after Exit with {manager} running the clipboard holds "
+                       + ("nothing (no owner)" if got is None else f"{got!r}")
+                       + f", not the copied line {want!r}")
 
 
 def scenario_cursors(session):
@@ -1692,12 +1758,14 @@ def scaled_form_problems(image, ox, oy, area, shown, factor, top, bottom, orient
     while reference < across_len - 3 and any(
             excluded(*((reference, a) if rows else (a, reference))) for a in range(along_len)):
         reference += 1
-    for c in sorted({0, 1, across_len - 2, across_len - 1, reference}):
+    for c in sorted({c for c in (0, 1, across_len - 2, across_len - 1, reference)
+                     if 0 <= c < across_len}):
         check_line(c)
     if problems:
         return problems
     painted = [owners[0][a] is not None and owners[1][a] is not None for a in range(along_len)]
     stride = 3 * image.width
+    ref_row = None
     for y in range(height):
         base = (oy + y) * stride + 3 * ox
         row = image.data[base:base + 3 * width]
@@ -1706,13 +1774,22 @@ def scaled_form_problems(image, ox, oy, area, shown, factor, top, bottom, orient
             if not painted[y] and not strips_known:
                 continue
             if 2 <= y < height - 2 or True:
-                want = image.pixel(ox + reference, oy + y) if painted[y] else grey
+                # Where the control covers the reference column on this row, the first
+                # column (checked pixel by pixel above) stands for it.
+                at = 0 if excluded(reference, y) else reference
+                want = image.pixel(ox + at, oy + y) if painted[y] else grey
                 segments = [(0, width)]
         else:
             if y in (0, 1, height - 2, height - 1, reference):
                 continue
-            rbase = (oy + reference) * stride + 3 * ox
-            ref_row = image.data[rbase:rbase + 3 * width]
+            if ref_row is None:
+                rbase = (oy + reference) * stride + 3 * ox
+                ref_row = bytearray(image.data[rbase:rbase + 3 * width])
+                # Where the control covers the reference row, the first row (checked pixel by
+                # pixel above) stands for it.
+                for x in range(width):
+                    if excluded(x, reference):
+                        ref_row[3 * x:3 * x + 3] = bytes(image.pixel(ox + x, oy))
         for x0, x1 in ([(2, width - 2)] if rows else [(0, width)]):
             # Split around the excluded rectangles on this row.
             cuts = sorted((max(ex0, x0), min(ex1, x1)) for ex0, ey0, ex1, ey1 in exclude
@@ -1755,12 +1832,10 @@ def scaled_form_problems(image, ox, oy, area, shown, factor, top, bottom, orient
 
 
 def resize_step(factor):
-    """The logical pixels the sample window steps by at a ratio: where a logical pixel is more
-    than one device pixel, rounded, the fewest that are a whole number of device pixels."""
+    """The logical pixels the sample window steps by at a ratio: the fewest that are a whole
+    number of device pixels (none beyond 96: then one)."""
     f = Fraction(factor)
-    if round(f) <= 1:
-        return 1
-    return f.denominator
+    return f.denominator if f.denominator <= 96 else 1
 
 
 def scaled_rect(rect_tw, factor, margin=1):
@@ -1823,7 +1898,7 @@ def scenario_scaled(session, factor):
           f"window row {sorigin}")
     sizes = [None, (800, 500), (1000, 700), (641, 403)]
     # The window steps by a whole number of device pixels where Qt's own steps are more than one.
-    slack = max(2, int(resize_step(f) * f))
+    slack = max(2, math.ceil(resize_step(f) * f))
     for size in sizes:
         if size is not None:
             # Whole logical pixels times the factor; the window manager and Qt may make it a
@@ -1878,6 +1953,181 @@ def scenario_scaled(session, factor):
 
 
 
+# ---- The sample window resized by the window manager, at many ratios ------------------------
+#
+# A seeded random walk of sizes, from the smallest the window allows to near the screen's size,
+# each reached through the window manager: a drag of the frame's bottom right corner or a
+# request to resize (xdotool windowsize), both of which the window manager fits to the window's
+# size hints. After each step the drawing area the user sees (the window's device pixels below
+# the menu bar) must show, in every device pixel, the form blend routine's painting for an area
+# of exactly that size: no reading of the program's own area is offered.
+
+WALK_STEPS = 10
+
+
+def set_xft_dpi(session, dpi):
+    """Sets the X resource Xft.dpi, which Qt turns into the screen's ratio dpi / 96."""
+    subprocess.run(["xrdb", "-nocpp", "-merge"], input=f"Xft.dpi: {dpi}\n".encode(),
+                   env=session.env, check=True, timeout=10, capture_output=True)
+
+
+def drag_corner(session, wid, dx, dy):
+    """Drags the bottom right corner of the window's frame by (dx, dy) screen pixels."""
+    fx, fy, fw, fh = frame_rect(session, wid)
+    x, y = fx + fw - 2, fy + fh - 2
+    session.xdotool("mousemove", "--sync", str(x), str(y))
+    session.xdotool("mousedown", "1")
+    for k in range(1, 5):
+        session.xdotool("mousemove", str(x + dx * k // 4), str(y + dy * k // 4))
+        time.sleep(0.03)
+    session.xdotool("mouseup", "1")
+
+
+def wait_settled(session, wid, what):
+    """The window's size once it has stayed the same over three looks."""
+    seen = []
+
+    def settled():
+        i = session.window_info(wid) or {}
+        seen.append((i.get("w"), i.get("h")))
+        return len(seen) >= 3 and seen[-1] == seen[-2] == seen[-3]
+    session.wait_for(what, settled, interval=0.15)
+    return session.window_info(wid)
+
+
+def walk_targets(rng, smallest, largest, start, steps):
+    """Sizes for the walk: the smallest, the largest, then steps of every length, growing and
+    shrinking, within those bounds."""
+    targets = [smallest, largest]
+    w, h = largest
+    while len(targets) < steps:
+        if rng.random() < 0.4:
+            w, h = rng.randint(smallest[0], largest[0]), rng.randint(smallest[1], largest[1])
+        else:
+            w = min(max(w + rng.choice((-1, 1)) * rng.randint(1, 150), smallest[0]), largest[0])
+            h = min(max(h + rng.choice((-1, 1)) * rng.randint(1, 150), smallest[1]), largest[1])
+        targets.append((w, h))
+    return targets
+
+
+def scenario_resize_walk(session, factor, how, blend_keys):
+    """The sample window through a random walk of sizes at one ratio, set by QT_SCALE_FACTOR
+    (how "scale", factor a decimal) or by Xft.dpi (how "xft", factor a dpi); the main window's
+    preview and the mini window at the same ratio."""
+    session.start_x()
+    if how == "scale":
+        session.env["QT_SCALE_FACTOR"] = factor
+        f = Fraction(factor)
+    else:
+        set_xft_dpi(session, factor)
+        f = Fraction(int(factor), 96)
+    fq = widget_ratio(f)
+    session.start_wm()
+    session.start_app()
+    session.wait_active(session.main, "the main window")
+    info, menu, origin_y = scaled_geometry(session, session.main, CLIENT_TW[1], f)
+    ox, oy = info["x"], info["y"] + origin_y
+    grey = session.screenshot().pixel(ox + 2, oy + 2)
+    for keys in blend_keys:
+        session.menu("alt+a", keys[0], f"Favorites / {keys[0]}")
+        for key in keys[1:]:
+            session.key(key)
+    top, bottom, orientation, effect = FAVOURITES[blend_keys[-1][0]]
+    if "alt+l" in blend_keys[-1]:
+        effect = LINEAR
+    session.wait_screen(
+        f"the preview at ratio {float(f):g}",
+        lambda image: scaled_preview_problems(image, ox, oy, menu, f, top, bottom, orientation,
+                                              effect, grey))
+    print(f"ratio {float(f):g} ({how} {factor}): main window {info['w']}x{info['h']}, preview "
+          f"checked")
+
+    session.key("alt+s")
+    sample = session.wait_for("the sample window \"Sample\"",
+                              lambda: session.find_window("Sample"))
+    session.wait_active(sample, "the sample window")
+    # At its stored size the drawing area is 1620 twips high below the menu bar.
+    _, menu, sorigin = scaled_geometry(session, sample, SAMPLE_TW[1], f)
+    label = scaled_rect(SAMPLE_LABEL_TW, f, margin=2)
+    # Its frame to the screen's top left corner, so that it can grow to near the screen's size.
+    session.xdotool("windowmove", str(sample), "0", "0")
+    wait_settled(session, sample, "the sample window to move to the top left")
+    fx, fy, fw, fh = frame_rect(session, sample)
+    info = session.window_info(sample)
+    session.xdotool("windowmove", str(sample), str(info["x"] - fx), str(info["y"] - fy))
+    session.wait_for("the sample window's frame at the screen's top left",
+                     lambda: frame_rect(session, sample)[:2] == (0, 0))
+    fx, fy, fw, fh = frame_rect(session, sample)
+    info = session.window_info(sample)
+    # The frame's own width and height around the client window.
+    extra_w, extra_h = fw - info["w"], fh - info["h"]
+    largest = (SCREEN_W - fx - extra_w - 4, SCREEN_H - fy - extra_h - 4)
+    seed = sum(map(ord, f"{how}{factor}"))
+    rng = random.Random(seed)
+    targets = walk_targets(rng, (1, 1), largest, (info["w"], info["h"]), WALK_STEPS)
+    sizes = []
+    for step, (w, h) in enumerate(targets):
+        by_drag = step >= 2 and step % 2 == 0
+        if by_drag:
+            drag_corner(session, sample, w - info["w"], h - info["h"])
+        else:
+            session.xdotool("windowsize", str(sample), str(w), str(h))
+        wait_settled(session, sample, f"the sample window to settle near {w}x{h}")
+
+        def problems(image):
+            # The window as it is now (the window manager may still have been at work).
+            i = session.window_info(sample)
+            now.update(i)
+            # A window narrower than its menu's one item wraps it onto a taller menu bar: the
+            # drawing area is what lies below, from a row a widget can start on.
+            origins = [o for o in dict.fromkeys(to_device(menu + d, fq) for d in range(0, 40))
+                       if o < i["h"]]
+            return any_area_fits(
+                lambda o: scaled_form_problems(
+                    image, i["x"], i["y"] + o, (i["w"], i["h"] - o), (i["w"], i["h"] - o), f,
+                    top, bottom, orientation, effect, [label], grey, False),
+                origins if i["w"] < to_device(80, fq) else origins[:1])
+        now = {}
+        session.wait_screen(
+            f"ratio {float(f):g}, step {step} ({'dragged' if by_drag else 'asked'} towards "
+            f"{w}x{h}): every device pixel of the sample window's drawing area below its menu "
+            f"bar of {sorigin} rows", problems)
+        info = dict(now)
+        sizes.append(f"{info['w']}x{info['h']}")
+    print(f"ratio {float(f):g}: seed {seed}, sample window sizes {' '.join(sizes)} checked")
+    session.key("alt+c")
+    session.wait_for("the sample window to close", lambda: not session.find_window("Sample"))
+    session.wait_active(session.main, "the main window after the sample window")
+
+    session.key("alt+d")
+    mini = session.wait_for("the mini window",
+                            lambda: session.find_window("Tintwave", max_size=(400, 200)))
+    session.wait_active(mini, "the mini window")
+    info = session.window_info(mini)
+    check((info["w"], info["h"]) == (to_device(px(MINI_TW[0]), f), to_device(px(MINI_TW[1]), f)),
+          f"mini window at ratio {float(f):g}: {info['w']}x{info['h']}")
+    button = scaled_rect(MINI_BUTTON_TW, f)
+    session.wait_screen(
+        f"the mini window at ratio {float(f):g}: every pixel around its button",
+        lambda image: scaled_form_problems(image, info["x"], info["y"], (info["w"], info["h"]),
+                                           (info["w"], info["h"]), f, top, bottom, orientation,
+                                           effect, [button], grey, True))
+    print(f"ratio {float(f):g}: mini window {info['w']}x{info['h']} checked")
+    session.key("alt+t")
+    session.wait_for("the main window to come back",
+                     lambda: (session.window_info(session.main) or {}).get("viewable"))
+
+
+# Ratios for the walk: (how, value, the blend's keys). A blend from left to right shows a stale
+# row, one from top to bottom a stale column, and each the other edge's band placement.
+ROSE_LINEAR = [("3", "alt+l")]
+OCEAN = [("2",)]
+WALKS = [("scale", "1.1", ROSE_LINEAR), ("scale", "1.33", OCEAN), ("scale", "1.75", ROSE_LINEAR),
+         ("scale", "2.5", OCEAN), ("scale", "3", ROSE_LINEAR), ("xft", "106", OCEAN),
+         ("xft", "120", ROSE_LINEAR), ("xft", "144", OCEAN), ("xft", "168", ROSE_LINEAR),
+         ("xft", "192", OCEAN)]
+
+
 SCENARIOS = {
     "startup": scenario_startup,
     "copy": scenario_copy,
@@ -1886,6 +2136,8 @@ SCENARIOS = {
     "hide": scenario_hide,
     "sample": scenario_sample,
     "exit": scenario_exit,
+    "exit_xclipboard": lambda session: scenario_exit_with_manager(session, "xclipboard"),
+    "exit_clipman": lambda session: scenario_exit_with_manager(session, "xfce4-clipman"),
     "cursors": scenario_cursors,
     "altkeys": scenario_altkeys,
     "typeahead": scenario_typeahead,
@@ -1899,6 +2151,10 @@ SCENARIOS = {
     "scale1.75": lambda session: scenario_scaled(session, "1.75"),
     "scale2": lambda session: scenario_scaled(session, "2"),
 }
+for _how, _value, _keys in WALKS:
+    SCENARIOS[f"walk_{_how}{_value}"] = (
+        lambda session, how=_how, value=_value, keys=_keys:
+        scenario_resize_walk(session, value, how, keys))
 
 
 def main(argv):
@@ -1920,8 +2176,9 @@ def main(argv):
     for signum in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
         signal.signal(signum, on_signal)
     signal.signal(signal.SIGALRM, lambda *_: (_ for _ in ()).throw(
-        Timeout(f"the scenario took more than {SCENARIO_SECONDS} s")))
-    signal.alarm(SCENARIO_SECONDS)
+        Timeout(f"the scenario took more than {seconds} s")))
+    seconds = WALK_SECONDS if name.startswith("walk_") else SCENARIO_SECONDS
+    signal.alarm(seconds)
 
     session = Session(binary, name, outdir)
     began = time.monotonic()
