@@ -53,9 +53,12 @@ int WholeWindowSizes::nearestWhole(int logical, int minimum, int step, int base,
                                    double widgetRatio)
 {
     step = std::max(step, 1);
+    // A size below the minimum (imposed with no window manager) goes back to the minimum.
+    minimum = std::max(minimum, 1);
+    logical = std::max(logical, minimum);
     for (int distance = 0; distance <= 2 * step + 2; ++distance) {
         for (const int candidate : {logical - distance, logical + distance}) {
-            if (candidate >= std::max(minimum, 1) && stepAlong(candidate, base, step) == 0
+            if (candidate >= minimum && stepAlong(candidate, base, step) == 0
                 && isWhole(candidate, windowRatio, widgetRatio))
                 return candidate;
         }

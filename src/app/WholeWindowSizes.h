@@ -18,10 +18,10 @@
 // size after a resize alone would not do: where two device sizes round to one logical size (at
 // 1.25, 1002 and 1003 device pixels are both 802 logical pixels) Qt reports no resize when the
 // window system moves between them. Sizes imposed all the same (a window manager that ignores
-// the steps, a program resizing the window) are answered: after a resize Qt reports, the window
-// asks for the nearest whole size on the steps, at once where Qt's size is not one, else once
-// the size has stayed a moment. Ratios with no such step of at
-// most 96 logical pixels (1.33, cut to 16 bits) keep Qt's own steps and only that answer.
+// the steps, a program resizing the window, a size below the minimum) are answered: after a resize
+// Qt reports, the window asks for the nearest whole size on the steps, at once where Qt's size is
+// not one, else once the size has stayed a moment. Ratios with no such step of at most 96 logical
+// pixels (1.33, cut to 16 bits) keep Qt's own steps and only that answer.
 #pragma once
 
 #include <QObject>

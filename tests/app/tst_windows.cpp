@@ -643,6 +643,9 @@ void tst_Windows::sampleWindowStepsOnSizesPaintedWhole()
     // A length off the steps is asked onto them, to the nearest whole length.
     QCOMPARE(WholeWindowSizes::nearestWhole(base + 1, 1, step, base % step, ratio, widgetRatio),
              step == 1 ? base + 1 : base);
+    // One below the minimum goes back to it.
+    QCOMPARE(WholeWindowSizes::nearestWhole(base - 1, base, step, base % step, ratio, widgetRatio),
+             base);
 }
 
 #include "tst_windows.moc"

@@ -2024,21 +2024,57 @@ def walk_targets(rng, smallest, largest, start, steps):
     return targets
 
 
+def size_hints(session, wid):
+    """The window's resize increment and base size in device pixels ((1, 1) and (0, 0) when it
+    sets none)."""
+    text = session.out(["xprop", "-id", str(wid), "WM_NORMAL_HINTS"], check=False)
+    hints = {"increment": (1, 1), "base": (0, 0)}
+    for line in text.splitlines():
+        for key, name in (("resize increment", "increment"), ("base size", "base")):
+            if key in line:
+                a, _, b = line.split(":")[1].partition(" by ")
+                hints[name] = (int(a), int(b))
+    return hints
+
+
+def slipping_size(length, factor, increment, base):
+    """A device length near `length` that Qt takes for a whole logical length on the window's
+    steps and yet is a device pixel or so off it (at 1.75, 1000 for the 999 of 571 logical
+    pixels): only the window asking for its own size again puts it right. None if there is none
+    near."""
+    for near in range(length, length - 40, -1):
+        logical = int(Fraction(near) / factor + Fraction(1, 2))
+        device = to_device(logical, factor)
+        if device != near and (device - base) % increment == 0 and device > base:
+            return near
+    return None
+
+
 def scenario_resize_walk(session, factor, how, blend_keys):
     """The sample window through a random walk of sizes at one ratio, set by QT_SCALE_FACTOR
     (how "scale", factor a decimal) or by Xft.dpi (how "xft", factor a dpi); the main window's
-    preview and the mini window at the same ratio."""
+    preview and the mini window at the same ratio. How "nowm": QT_SCALE_FACTOR with no window
+    manager, the sizes imposed on the window as they are (the program must answer them), and
+    no mini window."""
     session.start_x()
-    if how == "scale":
+    if how in ("scale", "nowm"):
         session.env["QT_SCALE_FACTOR"] = factor
         f = Fraction(factor)
     else:
         set_xft_dpi(session, factor)
         f = Fraction(int(factor), 96)
     fq = widget_ratio(f)
-    session.start_wm()
+    managed = how != "nowm"
+    if managed:
+        session.start_wm()
     session.start_app()
-    session.wait_active(session.main, "the main window")
+    if managed:
+        session.wait_active(session.main, "the main window")
+    else:
+        session.wait_for("the main window to take the keyboard",
+                         lambda: "IsViewable" in session.out(["xwininfo", "-id",
+                                                              str(session.main)]))
+        time.sleep(0.3)
     info, menu, origin_y = scaled_geometry(session, session.main, CLIENT_TW[1], f)
     ox, oy = info["x"], info["y"] + origin_y
     grey = session.screenshot().pixel(ox + 2, oy + 2)
@@ -2059,7 +2095,10 @@ def scenario_resize_walk(session, factor, how, blend_keys):
     session.key("alt+s")
     sample = session.wait_for("the sample window \"Sample\"",
                               lambda: session.find_window("Sample"))
-    session.wait_active(sample, "the sample window")
+    if managed:
+        session.wait_active(sample, "the sample window")
+    else:
+        wait_settled(session, sample, "the sample window to settle")
     # At its stored size the drawing area is 1620 twips high below the menu bar.
     _, menu, sorigin = scaled_geometry(session, sample, SAMPLE_TW[1], f)
     label = scaled_rect(SAMPLE_LABEL_TW, f, margin=2)
@@ -2070,7 +2109,7 @@ def scenario_resize_walk(session, factor, how, blend_keys):
     info = session.window_info(sample)
     session.xdotool("windowmove", str(sample), str(info["x"] - fx), str(info["y"] - fy))
     session.wait_for("the sample window's frame at the screen's top left",
-                     lambda: frame_rect(session, sample)[:2] == (0, 0))
+                     lambda: frame_rect(session, sample)[:2] == (0, 0) or not managed)
     fx, fy, fw, fh = frame_rect(session, sample)
     info = session.window_info(sample)
     # The frame's own width and height around the client window.
@@ -2079,9 +2118,20 @@ def scenario_resize_walk(session, factor, how, blend_keys):
     seed = sum(map(ord, f"{how}{factor}"))
     rng = random.Random(seed)
     targets = walk_targets(rng, (1, 1), largest, (info["w"], info["h"]), WALK_STEPS)
+    if not managed:
+        # Sizes that slip past a look at Qt's own size: 1000 x 699 at 1.75, the size of the
+        # report, becomes one of them.
+        hints = size_hints(session, sample)
+        slips = [slipping_size(n, f, hints["increment"][d], hints["base"][d])
+                 for d, n in enumerate((1000, 699))]
+        if slips != [None, None]:
+            targets.append(tuple(n if slip is None else slip
+                                 for n, slip in zip((1000, 699), slips)))
     sizes = []
-    for step, (w, h) in enumerate(targets):
-        by_drag = step >= 2 and step % 2 == 0
+    step, nudged = 0, False
+    while step < len(targets):
+        w, h = targets[step]
+        by_drag = managed and step >= 2 and step % 2 == 0
         if by_drag:
             drag_corner(session, sample, w - info["w"], h - info["h"])
         else:
@@ -2108,7 +2158,15 @@ def scenario_resize_walk(session, factor, how, blend_keys):
             f"bar of {sorigin} rows", problems)
         info = dict(now)
         sizes.append(f"{info['w']}x{info['h']}")
+        step += 1
+        if step == len(targets) and managed and not nudged:
+            nudged = True
+            # Last, a device pixel narrower and lower: where two device sizes share a logical
+            # size, Qt would report no resize.
+            targets.append((info["w"] - 1, info["h"] - 1))
     print(f"ratio {float(f):g}: seed {seed}, sample window sizes {' '.join(sizes)} checked")
+    if not managed:
+        return
     session.key("alt+c")
     session.wait_for("the sample window to close", lambda: not session.find_window("Sample"))
     session.wait_active(session.main, "the main window after the sample window")
@@ -2139,7 +2197,7 @@ OCEAN = [("2",)]
 WALKS = [("scale", "1.1", ROSE_LINEAR), ("scale", "1.33", OCEAN), ("scale", "1.75", ROSE_LINEAR),
          ("scale", "2.5", OCEAN), ("scale", "3", ROSE_LINEAR), ("xft", "106", OCEAN),
          ("xft", "120", ROSE_LINEAR), ("xft", "144", OCEAN), ("xft", "168", ROSE_LINEAR),
-         ("xft", "192", OCEAN)]
+         ("xft", "192", OCEAN), ("nowm", "1.25", ROSE_LINEAR), ("nowm", "1.75", OCEAN)]
 
 
 SCENARIOS = {
