@@ -156,17 +156,6 @@ void runSize(int width, int height, QImage::Format format, int runs)
         add(std::string("  its write alone, ") + c.name, [&image, &lines, i] {
             lines[i].write(image.bits(), image.bytesPerLine(), image.rect());
         });
-        // The write again with the other choice of stores than the one the threshold makes for
-        // this size: whether streaming past the caches wins here.
-        if (pixels::VectorStoresBuilt) {
-            const bool streams = pixels::storeMethodFor(bytes).streaming;
-            add(std::string(streams ? "  ... with ordinary stores, " : "  ... streaming, ")
-                    + c.name,
-                [&image, &lines, i, streams] {
-                    lines[i].write(image.bits(), image.bytesPerLine(), image.rect(),
-                                   {true, !streams});
-                });
-        }
     }
 
     for (Method &m : methods) // page in the image and the code

@@ -8,6 +8,10 @@
 
 #if defined(TINTWAVE_VECTOR_STORES)
 #    include <emmintrin.h>
+#    if defined(__GNUC__) || defined(__clang__)
+#        include <immintrin.h>
+#        define TINTWAVE_WIDE_COPIES 1
+#    endif
 #endif
 
 namespace tintwave::pixels {
@@ -272,6 +276,47 @@ void copyFour(Pixel *r0, Pixel *r1, Pixel *r2, Pixel *r3, const Pixel *from, std
     storeu4(r3 + n - 4, tail);
 }
 
+#    if defined(TINTWAVE_WIDE_COPIES)
+// copyFour with 32-byte vectors, for processors with AVX2: the one routine kept in two widths.
+// For a horizontal blend at 1920 x 1080 (the image stays in the caches) the 16-byte copyFour ran
+// 1.06 to 1.27 times as long, measured side by side in three rounds; at 3840 x 2160 and for
+// fills the widths ran within a few percent. The rows lie at the same place within 32 bytes.
+// Every 32-byte vector stays inside this function: GCC for 64-bit Windows does not align the
+// stack for one passed or returned by value.
+__attribute__((target("avx2"))) void copyFourWide(Pixel *r0, Pixel *r1, Pixel *r2, Pixel *r3,
+                                                  const Pixel *from, std::size_t n)
+{
+    if (n < 16) {
+        copyFour(r0, r1, r2, r3, from, n);
+        return;
+    }
+    const __m256i head = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(from));
+    for (Pixel *row : {r0, r1, r2, r3})
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(row), head);
+    std::size_t i = std::size_t(alignedUp(r0 + 1, 32) - r0);
+    for (; i + 16 <= n; i += 16) {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(from + i));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(from + i + 8));
+        _mm256_store_si256(reinterpret_cast<__m256i *>(r0 + i), a);
+        _mm256_store_si256(reinterpret_cast<__m256i *>(r0 + i + 8), b);
+        _mm256_store_si256(reinterpret_cast<__m256i *>(r1 + i), a);
+        _mm256_store_si256(reinterpret_cast<__m256i *>(r1 + i + 8), b);
+        _mm256_store_si256(reinterpret_cast<__m256i *>(r2 + i), a);
+        _mm256_store_si256(reinterpret_cast<__m256i *>(r2 + i + 8), b);
+        _mm256_store_si256(reinterpret_cast<__m256i *>(r3 + i), a);
+        _mm256_store_si256(reinterpret_cast<__m256i *>(r3 + i + 8), b);
+    }
+    for (; i + 8 <= n; i += 8) {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(from + i));
+        for (Pixel *row : {r0, r1, r2, r3})
+            _mm256_store_si256(reinterpret_cast<__m256i *>(row + i), a);
+    }
+    const __m256i tail = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(from + n - 8));
+    for (Pixel *row : {r0, r1, r2, r3})
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(row + n - 8), tail);
+}
+#    endif
+
 // Four pixels at a time: a bit a pixel, set where the pixel is 0, flipped when looking for one
 // that is not.
 std::size_t findVector(const Pixel *pixels, std::size_t p, std::size_t n, bool zero)
@@ -329,9 +374,33 @@ void channelsVector(Pixel *out, const double *red, const double *green, const do
     channelsPortable(out + i, red + i, green + i, blue + i, n - i);
 }
 
+// The 32-byte copies where they are built, else the 16-byte ones (never called then:
+// wideCopiesRunHere says no).
+void copyFourWidePath(Pixel *r0, Pixel *r1, Pixel *r2, Pixel *r3, const Pixel *from, std::size_t n)
+{
+#    if defined(TINTWAVE_WIDE_COPIES)
+    copyFourWide(r0, r1, r2, r3, from, n);
+#    else
+    copyFour(r0, r1, r2, r3, from, n);
+#    endif
+}
+
 #endif // TINTWAVE_VECTOR_STORES
 
 } // namespace
+
+bool wideCopiesRunHere()
+{
+#if defined(TINTWAVE_WIDE_COPIES)
+    static const bool avx2 = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return avx2;
+#else
+    return false;
+#endif
+}
 
 void fillSpan(Pixel *span, std::size_t count, Pixel pixel, StoreMethod method)
 {
@@ -399,12 +468,15 @@ void copyRows(unsigned char *bits, std::ptrdiff_t bytesPerLine, int x0, int x1, 
     };
 #if defined(TINTWAVE_VECTOR_STORES)
     // Four walks down the rows in lockstep, a quarter of the rows apart; the quarter a multiple
-    // of the rows that keep a line's place within 16 bytes (4 lines of whole pixels are a
-    // multiple of 16 bytes long), so that the four rows of a step lie alike. The few rows left
-    // over at the bottom go one by one.
+    // of the rows that keep a line's place within the vectors' size (8 lines of whole pixels
+    // are a multiple of 32 bytes long), so that the four rows of a step lie alike. The few rows
+    // left over at the bottom go one by one.
     if (method.vector && !method.streaming) {
+        const bool wide = method.wideCopies && wideCopiesRunHere();
+        const auto four = wide ? copyFourWidePath : copyFour;
+        const std::ptrdiff_t vectorBytes = wide ? 32 : 16;
         int alike = 1;
-        while ((std::ptrdiff_t(alike) * bytesPerLine) % 16 != 0)
+        while ((std::ptrdiff_t(alike) * bytesPerLine) % vectorBytes != 0)
             alike *= 2;
         const int quarter = (y1 - y0) / 4 / alike * alike;
         if (quarter > 0) {
@@ -416,7 +488,7 @@ void copyRows(unsigned char *bits, std::ptrdiff_t bytesPerLine, int x0, int x1, 
                 r = reinterpret_cast<Pixel *>(reinterpret_cast<unsigned char *>(r) + bytesPerLine);
             };
             for (int step = 0; step < quarter; ++step) {
-                copyFour(r0, r1, r2, r3, from, count);
+                four(r0, r1, r2, r3, from, count);
                 next(r0);
                 next(r1);
                 next(r2);

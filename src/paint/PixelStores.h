@@ -5,7 +5,8 @@
 //
 // This is the program's one home of hand-written vector code. It has two paths:
 // - vector: 16-byte vectors (SSE2), which every x86-64 processor has, so no run-time check is
-//   needed; built only for x86-64;
+//   needed; built only for x86-64. One routine has a 32-byte twin (AVX2), chosen at run time:
+//   copying one line into many rows, which ran more than 10 % faster so at 1920 x 1080;
 // - portable: plain C++ and the C library's memset, wmemset and memcpy, on any processor.
 // The vector path is the default wherever it is built; the tests run both.
 //
@@ -47,16 +48,25 @@ struct StoreMethod
     bool vector = VectorStoresBuilt;
     // Streaming stores for the whole cache lines of a run (vector path only).
     bool streaming = false;
+    // copyRows with ordinary stores uses 32-byte vectors (AVX2) where the processor has them
+    // (vector path only; see wideCopiesRunHere).
+    bool wideCopies = true;
 };
 
-// Writes of at least this many bytes stream. Measured side by side on an AMD EPYC whose cores
-// have 1 MiB of level-2 cache each and share 32 MiB of level 3 (a virtual machine of 15 cores),
-// filling or copying whole images as the painters do: ordinary stores ran 2 times faster than
-// streaming ones into an image of 16 MiB and 1.0 to 1.25 times faster into one of 31.6 MiB,
-// which still stays in the caches between two paintings; at 48 MiB the two were within 10 % of
-// each other, at 56 MiB streaming ran 1.1 times faster and at 127 MiB 1.25 to 1.35 times.
-// Reading the cache's size from the system would give the same threshold here.
-inline constexpr std::size_t StreamingThreshold = std::size_t(48) << 20;
+// Whether this processor runs the 32-byte copies (found once).
+bool wideCopiesRunHere();
+
+// Writes of at least this many bytes stream: half the 32 MiB of level-3 cache of the AMD EPYC
+// these figures come from (a virtual machine of 15 cores, 1 MiB of level 2 each), between the
+// sizes of a 1920 x 1080 image (7.9 MiB) and a 3840 x 2160 one (31.6 MiB). Measured side by
+// side in three rounds: the sample window's whole repaint at 3840 x 2160 (the routine's write,
+// then the paint that reads the image) took 1.04 to 1.54 times as long with ordinary stores for
+// horizontal blends and 0.97 to 1.09 times for vertical ones; a 1920 x 1080 image written alone
+// took 2.4 to 3 times as long with streaming stores. (Written alone over and over, a 3840 x 2160
+// image took as long with ordinary stores, fills up to 1.2 times less, as much of it stays in the
+// caches between two writes; streaming won there from about 48 MiB.) Reading the cache's size
+// from the system would give the same threshold here.
+inline constexpr std::size_t StreamingThreshold = std::size_t(16) << 20;
 
 // The method for a write of `bytes`: the vector path where built, streaming from the threshold
 // up.
@@ -67,9 +77,10 @@ constexpr StoreMethod storeMethodFor(std::size_t bytes)
 
 // The portable fill, inline for the small painters, which fill their boxes row by row: plain
 // stores for a short run; for a longer one memset where the colour's four bytes are equal, else
-// wmemset where a wchar_t is a pixel's size (not on Windows, where it is 2 bytes). Rows of a few
-// hundred pixels that stay in the cache ran 1.5 times faster so than with the 16-byte loop, on an
-// AMD EPYC whose C library picks 32- and 64-byte stores itself.
+// wmemset where a wchar_t is a pixel's size (not on Windows, where it is 2 bytes). The main
+// window preview's bands (rows of 186 pixels, in the cache) took 0.9 us so, and 1.5 us through
+// the out-of-line vector routines, on the AMD EPYC below, whose C library picks 32- and 64-byte
+// stores itself.
 inline void fillPortable(Pixel *span, std::size_t count, Pixel pixel)
 {
     if (count < 16) {

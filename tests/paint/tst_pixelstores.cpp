@@ -54,20 +54,27 @@ struct Buffer
     std::size_t first = 0;
 };
 
-// Both paths of the store layer, the vector one ordinary and streaming, where it is built.
+// Both paths of the store layer where they are built: the portable one; the vector one with
+// ordinary stores, its line copies 16 and, where the processor runs them, 32 bytes wide; and
+// streaming.
 std::vector<StoreMethod> methods()
 {
-    std::vector<StoreMethod> all {{false, false}};
+    std::vector<StoreMethod> all {{false, false, false}};
     if (VectorStoresBuilt) {
-        all.push_back({true, false});
-        all.push_back({true, true});
+        all.push_back({true, false, false});
+        if (wideCopiesRunHere())
+            all.push_back({true, false, true});
+        all.push_back({true, true, false});
     }
     return all;
 }
 
 const char *methodName(StoreMethod method)
 {
-    return !method.vector ? "portable" : method.streaming ? "vector, streaming" : "vector";
+    return !method.vector   ? "portable"
+        : method.streaming  ? "vector, streaming"
+        : method.wideCopies ? "vector, wide copies"
+                            : "vector";
 }
 
 void addMethods()
@@ -125,7 +132,12 @@ void TestPixelStores::pathsOfThisBuild()
 #endif
     QCOMPARE(StoreMethod {}.vector, VectorStoresBuilt);
     QVERIFY(!StoreMethod {}.streaming);
-    qInfo("store paths run here: %s", VectorStoresBuilt ? "portable, vector" : "portable");
+    QVERIFY(StoreMethod {}.wideCopies);
+#if !defined(__x86_64__) && !defined(_M_X64)
+    QVERIFY(!wideCopiesRunHere());
+#endif
+    qInfo("store paths run here: %s%s", VectorStoresBuilt ? "portable, vector" : "portable",
+          wideCopiesRunHere() ? ", 32-byte line copies" : "");
 }
 
 void TestPixelStores::storesFromTheThreshold()
@@ -139,9 +151,9 @@ void TestPixelStores::storesFromTheThreshold()
     } table[] = {
         {0, false},
         {std::size_t(1920) * 1080 * 4, false},
-        {std::size_t(3840) * 2160 * 4, false},
         {StreamingThreshold - 1, false},
         {StreamingThreshold, true},
+        {std::size_t(3840) * 2160 * 4, true},
         {std::size_t(5120) * 2880 * 4, true},
         {std::size_t(1) << 40, true},
     };
@@ -150,9 +162,8 @@ void TestPixelStores::storesFromTheThreshold()
         QCOMPARE(method.vector, VectorStoresBuilt);
         QCOMPARE(method.streaming, VectorStoresBuilt && row.streaming);
     }
-    // The threshold itself: 48 MiB, above a 3840 x 2160 image, which stays in the caches between
-    // two paintings.
-    QCOMPARE(StreamingThreshold, std::size_t(48) << 20);
+    // The threshold itself: 16 MiB, between a 1920 x 1080 image and a 3840 x 2160 one.
+    QCOMPARE(StreamingThreshold, std::size_t(16) << 20);
 }
 
 void TestPixelStores::fillSpan()
