@@ -16,6 +16,8 @@
 #include <QRadioButton>
 #include <QWindow>
 #include <qpa/qplatformbackingstore.h>
+#include <qpa/qplatformwindow.h>
+#include <qpa/qwindowsysteminterface.h>
 
 #include <cmath>
 #include <random>
@@ -333,6 +335,7 @@ private Q_SLOTS:
     void sampleWindowAfterResizes_data();
     void sampleWindowAfterResizes();
     void secondaryWindowsCoverTheirArea();
+    void sampleWindowAnswersASizeQtRoundsAway();
     void paintingThroughQPainterKeepsThePixels();
     void nothingLeftAroundThePreview();
 };
@@ -645,6 +648,57 @@ void tst_HiDpi::secondaryWindowsCoverTheirArea()
     QCOMPARE(bare, 0);
     QVERIFY2(formMismatches(sample->surface(), f.values(), 1, 1, &first) == 0, qPrintable(first));
     QCOMPARE(sample->resizeLabel()->geometry(), QRect(7, 6, 89, 43));
+    sample->closeAction()->trigger();
+}
+
+void tst_HiDpi::sampleWindowAnswersASizeQtRoundsAway()
+{
+    // The window system gives the sample window a device size that is no whole number of
+    // logical pixels. Qt (checked against 6.4.2) makes it the nearest whole number of logical
+    // pixels and sizes the backing store from that, so the store has a device column or row
+    // more or less than the window: the window must ask for a size Qt paints whole. Should Qt
+    // one day size the store from the window system's size, the first checks fail and the
+    // answer (WholeWindowSizes) can go.
+    AppFixture f;
+    QVERIFY(f.start());
+    FrmBlend &w = *f.window;
+    // Rose Cylinder made linear: a blend that paints every pixel of the area.
+    w.controls().favoriteActions[2]->trigger();
+    w.controls().linearOption()->click();
+    QTest::mouseClick(w.controls().sampleButton, Qt::LeftButton);
+    SampleWindow *sample = w.sampleWindow();
+    QVERIFY(sample);
+    QWindow *handle = sample->windowHandle();
+    QVERIFY(handle && handle->handle());
+    const qreal f0 = storeRatio(sample);
+    if (f0 == std::round(f0))
+        QSKIP("a whole ratio: every device size is a whole number of logical pixels");
+    const auto logicalOf = [f0](int device) {
+        return int(std::lround(device / f0));
+    };
+    const auto nativeOf = [f0](int logical) {
+        return int(std::lround(logical * f0));
+    };
+    // Near 1000 x 699 (at 1.75 those two, as a window manager gave them once).
+    QSize native(1000, 699);
+    for (int *length : {&native.rwidth(), &native.rheight()})
+        while (nativeOf(logicalOf(*length)) == *length)
+            --*length;
+    const QPoint at = handle->handle()->geometry().topLeft();
+    QWindowSystemInterface::handleGeometryChange<QWindowSystemInterface::SynchronousDelivery>(
+        handle, QRect(at, native));
+    QCOMPARE(sample->size(), QSize(logicalOf(native.width()), logicalOf(native.height())));
+    QVERIFY(nativeOf(sample->width()) != native.width());
+    QVERIFY(nativeOf(sample->height()) != native.height());
+    // The answer: the window system's size becomes one whose every device pixel Qt paints, and
+    // the blend covers it.
+    QTRY_COMPARE(handle->handle()->geometry().size(),
+                 QSize(nativeOf(sample->width()), nativeOf(sample->height())));
+    QTRY_COMPARE(sample->surface()->image().size(), sample->surface()->deviceSize());
+    QCOMPARE(deviceOf(sample->width()), nativeOf(sample->width()));
+    QCOMPARE(deviceOf(sample->height()), nativeOf(sample->height()));
+    QString first;
+    QVERIFY2(formMismatches(sample->surface(), f.values(), 1, -1, &first) == 0, qPrintable(first));
     sample->closeAction()->trigger();
 }
 
