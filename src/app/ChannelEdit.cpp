@@ -6,7 +6,7 @@
 #include <QProxyStyle>
 #include <QScopedValueRollback>
 
-#include "PlatformKeys.h"
+#include "WindowSystem.h"
 
 namespace tintwave {
 
@@ -121,7 +121,8 @@ void ChannelEdit::keyPressEvent(QKeyEvent *event)
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     constexpr Qt::KeyboardModifiers command
         = Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier;
-    if ((event->modifiers() & command) && !event->text().isEmpty() && !isAltGrCharacter(*event)) {
+    if ((event->modifiers() & command) && !event->text().isEmpty()
+        && !windowsystem::isAltGrCharacter(*event)) {
         // A key held with Alt, Ctrl or Meta is a shortcut or nothing, never text: a letter that
         // is no access letter must not land in the box. The line edit still sees the key
         // without its text, so the editing shortcuts (Ctrl+V, Ctrl+Z, ...) work as ever. The

@@ -3,6 +3,8 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
+#include "WindowSystem.h"
+
 namespace tintwave {
 
 bool writeClipboardText(const QString &line)
@@ -13,7 +15,7 @@ bool writeClipboardText(const QString &line)
     // Reading back tells whether the line really went onto the clipboard.
     if (clipboard->text() != line)
         return false;
-    offerClipboardToManager();
+    windowsystem::offerClipboardToManager();
     return true;
 }
 

@@ -17,8 +17,4 @@ bool writeClipboardText(const QString &line);
 // writeClipboardText asked them to).
 void releaseClipboard();
 
-// The platform's part of writeClipboardText: asks the clipboard manager, if there is one that
-// takes copies over, to take the clipboard over now. Nothing where there is no such protocol.
-void offerClipboardToManager();
-
 } // namespace tintwave

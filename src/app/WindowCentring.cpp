@@ -12,7 +12,7 @@
 #include <cmath>
 #include <optional>
 
-#include "WindowFrame.h"
+#include "WindowSystem.h"
 
 namespace tintwave {
 
@@ -115,7 +115,9 @@ void centreOnScreen(QWidget *window)
         window->layout()->activate();
     if (!window->testAttribute(Qt::WA_Resized) && !window->isVisible())
         window->adjustSize();
-    const std::optional<QMargins> frame = expectedFrameMargins(window);
+    window->winId(); // the native window, whose frame is asked for
+    const std::optional<QMargins> frame
+        = windowsystem::expectedFrameMargins(window->windowHandle());
     if (frame) {
         // The outer rectangle centred, the window placed inside it.
         const QScreen *screen

@@ -260,6 +260,8 @@ void tst_FocusAndKeys::altGrAsCtrlAlt_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("virtualKey"); // the Windows key code of the key pressed
     QTest::addColumn<bool>("types");
+    // Which window system this is comes from the build, not from the window-system calls under
+    // test, so that an answer they got wrong for the platform fails here.
 #ifdef Q_OS_WIN
     const bool windows = true;
 #else

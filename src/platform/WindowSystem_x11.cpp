@@ -1,21 +1,22 @@
-#include "WindowFrame.h"
+// The X11 side of WindowSystem.h, through libxcb (which Qt's own X11 platform uses).
+#include "WindowSystem.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QThread>
-#include <QWidget>
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
 
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
 
-namespace tintwave {
+namespace tintwave::windowsystem {
 
 namespace {
 
@@ -25,38 +26,48 @@ struct FreeReply
 };
 template<class Reply> using ReplyPtr = std::unique_ptr<Reply, FreeReply>;
 
+xcb_connection_t *x11Connection()
+{
+    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
 xcb_atom_t atom(xcb_connection_t *connection, const char *name)
 {
     const ReplyPtr<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, false, uint16_t(std::strlen(name)), name),
+        connection, xcb_intern_atom(connection, false, std::uint16_t(std::strlen(name)), name),
         nullptr));
     return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
 
 // The property's 32-bit values (at most `count`), or nothing when it is not set.
-std::optional<std::vector<uint32_t>> cardinals(xcb_connection_t *connection, xcb_window_t window,
-                                               xcb_atom_t property, xcb_atom_t type,
-                                               uint32_t count = 4)
+std::optional<std::vector<std::uint32_t>> cardinals(xcb_connection_t *connection,
+                                                    xcb_window_t window, xcb_atom_t property,
+                                                    xcb_atom_t type, std::uint32_t count = 4)
 {
     const ReplyPtr<xcb_get_property_reply_t> reply(xcb_get_property_reply(
         connection, xcb_get_property(connection, false, window, property, type, 0, count),
         nullptr));
     if (!reply || reply->type != type || reply->format != 32)
         return std::nullopt;
-    const auto *values = static_cast<const uint32_t *>(xcb_get_property_value(reply.get()));
-    return std::vector<uint32_t>(values, values + xcb_get_property_value_length(reply.get()) / 4);
+    const auto *values = static_cast<const std::uint32_t *>(xcb_get_property_value(reply.get()));
+    return std::vector<std::uint32_t>(values,
+                                      values + xcb_get_property_value_length(reply.get()) / 4);
 }
 
 } // namespace
 
-std::optional<QMargins> expectedFrameMargins(QWidget *window)
+bool isAltGrCharacter(const QKeyEvent &)
 {
-    window->winId();
-    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return false;
+}
+
+std::optional<QMargins> expectedFrameMargins(QWindow *window)
+{
     xcb_connection_t *const connection
-        = x11 && QGuiApplication::platformName() == u"xcb" ? x11->connection() : nullptr;
+        = QGuiApplication::platformName() == u"xcb" ? x11Connection() : nullptr;
     if (!connection) // another platform (offscreen, Wayland): what Qt knows
-        return window->windowHandle()->frameMargins();
+        return window->frameMargins();
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
     const xcb_window_t own = xcb_window_t(window->winId());
 
@@ -105,4 +116,38 @@ std::optional<QMargins> expectedFrameMargins(QWidget *window)
     return std::nullopt;
 }
 
-} // namespace tintwave
+// The clipboard manager hand-over (freedesktop.org's ClipboardManager protocol): the owner of the
+// CLIPBOARD selection converts the selection CLIPBOARD_MANAGER to the target SAVE_TARGETS; the
+// manager then reads every target of CLIPBOARD from the owner and becomes its owner itself.
+void offerClipboardToManager()
+{
+    xcb_connection_t *const connection = x11Connection();
+    if (!connection)
+        return; // not on X11
+    // The request names one of the program's windows, to which the manager answers; the answer
+    // itself is of no use here (Qt lets it pass), the manager's taking over is.
+    xcb_window_t requestor = XCB_WINDOW_NONE;
+    for (QWindow *window : QGuiApplication::topLevelWindows()) {
+        if (window->handle() && window->isVisible()) {
+            requestor = xcb_window_t(window->winId());
+            break;
+        }
+    }
+    if (requestor == XCB_WINDOW_NONE)
+        return;
+    const xcb_atom_t manager = atom(connection, "CLIPBOARD_MANAGER");
+    const xcb_atom_t saveTargets = atom(connection, "SAVE_TARGETS");
+    const xcb_atom_t property = atom(connection, "_TINTWAVE_SAVE_TARGETS");
+    if (manager == XCB_ATOM_NONE || saveTargets == XCB_ATOM_NONE || property == XCB_ATOM_NONE)
+        return;
+    const ReplyPtr<xcb_get_selection_owner_reply_t> owner(xcb_get_selection_owner_reply(
+        connection, xcb_get_selection_owner(connection, manager), nullptr));
+    if (!owner || owner->owner == XCB_WINDOW_NONE)
+        return;
+    // No list of targets on the property: the manager saves them all.
+    xcb_delete_property(connection, requestor, property);
+    xcb_convert_selection(connection, requestor, manager, saveTargets, property, XCB_CURRENT_TIME);
+    xcb_flush(connection);
+}
+
+} // namespace tintwave::windowsystem

@@ -1,10 +1,12 @@
-#include "PlatformKeys.h"
+// The Windows side of WindowSystem.h.
+#include "WindowSystem.h"
 
 #include <QKeyEvent>
+#include <QWindow>
 
 #include <windows.h>
 
-namespace tintwave {
+namespace tintwave::windowsystem {
 
 bool isAltGrCharacter(const QKeyEvent &event)
 {
@@ -24,4 +26,15 @@ bool isAltGrCharacter(const QKeyEvent &event)
     return own == 0 || QChar(char16_t(own)).toUpper() != text.front().toUpper();
 }
 
-} // namespace tintwave
+std::optional<QMargins> expectedFrameMargins(QWindow *window)
+{
+    // Windows works the frame out as it creates the window.
+    return window->frameMargins();
+}
+
+void offerClipboardToManager()
+{
+    // The clipboard keeps what was put on it after the program ends: nothing to hand over.
+}
+
+} // namespace tintwave::windowsystem
