@@ -10,7 +10,10 @@ namespace tintwave {
 bool writeClipboardText(const QString &line)
 {
     QClipboard *clipboard = QGuiApplication::clipboard();
-    clipboard->clear();
+    // setText replaces whatever the clipboard held, every format of it, with the one plain-text
+    // line: that is the clearing. A clear() first would hand the clipboard to nobody for a moment,
+    // and a clipboard manager that takes the clipboard back each time it changes hands (xclipboard)
+    // could fetch from nobody and take it back empty, over the line copied the moment after.
     clipboard->setText(line);
     // Reading back tells whether the line really went onto the clipboard.
     if (clipboard->text() != line)

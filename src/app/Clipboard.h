@@ -5,9 +5,9 @@ class QString;
 
 namespace tintwave {
 
-// Clears the clipboard and puts the line on it as plain text; false when it did not take. Where
-// the window system's clipboard lives in the program that copied (X11), a clipboard manager that
-// takes copies over on request is asked to take the line now.
+// Puts the line on the clipboard as plain text in place of all it held; false when it did not take.
+// Where the window system's clipboard lives in the program that copied (X11), a clipboard manager
+// that takes copies over on request is asked to take the line now.
 bool writeClipboardText(const QString &line);
 
 // Called as the program ends: lets go of the clipboard if the program still holds it, so that the

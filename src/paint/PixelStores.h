@@ -1,12 +1,13 @@
 // Long runs of 32-bit pixels stored as fast as the processor allows: the whole-image writes of
 // the painters (blocks of rows in one colour, one prepared line copied into every row); the scan
-// along a line of pixels that finds where its painted stretches start and end; and the ramp of
-// band colours a form blend's line is painted with.
+// along a line of pixels that finds where its painted stretches start and end; and the band
+// colours as pixels (a ramp for the form routine's line, a table's values for the preview).
 //
 // This is the program's one home of hand-written vector code. It has two paths:
 // - vector: 16-byte vectors (SSE2), which every x86-64 processor has, so no run-time check is
 //   needed; built only for x86-64. One routine has a 32-byte twin (AVX2), chosen at run time:
-//   copying one line into many rows, which ran more than 10 % faster so at 1920 x 1080;
+//   copying one line into many rows, up to 1.19 times faster so for horizontal blends at
+//   1920 x 1080;
 // - portable: plain C++ and the C library's memset, wmemset and memcpy, on any processor.
 // The vector path is the default wherever it is built; the tests run both.
 //

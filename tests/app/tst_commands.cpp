@@ -2,6 +2,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QLabel>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -386,9 +387,17 @@ void tst_Commands::twoCopiesLeaveOneLine()
     AppFixture f;
     QVERIFY(f.start());
     FrmBlend &w = *f.window;
-    QGuiApplication::clipboard()->setText("something else");
+    // Another program's copy in more formats than text: the copy leaves the line alone.
+    auto *before = new QMimeData;
+    before->setText("something else");
+    before->setHtml("<b>something else</b>");
+    before->setData("application/x-other", "bytes");
+    QGuiApplication::clipboard()->setMimeData(before);
     w.controls().copyAction->trigger();
     w.controls().copyAction->trigger();
+    const QMimeData *after = QGuiApplication::clipboard()->mimeData();
+    QVERIFY(after);
+    QCOMPARE(after->formats(), QStringList {"text/plain"});
     const QString text = QGuiApplication::clipboard()->text();
     QCOMPARE(text, QString("Tintwave FormName, 130, 75, 0, 255, 255, 100,-1, 1\r"));
     QCOMPARE(text.count('\r'), 1);

@@ -510,6 +510,25 @@ class Session:
                                 stdin=subprocess.DEVNULL, capture_output=True, timeout=10)
         return result.stdout if result.returncode == 0 else None
 
+    def selection_owner(self, selection):
+        """The window that owns the X selection named `selection` (0 when none does), asked of
+        the X server itself, which no owner's answer can hold up."""
+        xlib = ctypes.CDLL("libX11.so.6")
+        xlib.XOpenDisplay.restype = ctypes.c_void_p
+        xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        xlib.XInternAtom.restype = ctypes.c_ulong
+        xlib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+        xlib.XGetSelectionOwner.restype = ctypes.c_ulong
+        xlib.XGetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        display = xlib.XOpenDisplay(self.env["DISPLAY"].encode())
+        if not display:
+            raise Failure(f"cannot open the display {self.env['DISPLAY']}")
+        try:
+            return xlib.XGetSelectionOwner(display, xlib.XInternAtom(display, selection.encode(), 0))
+        finally:
+            xlib.XCloseDisplay(display)
+
     def expect_clipboard(self, expected, what):
         want = expected.encode()
         seen = []
@@ -1270,10 +1289,22 @@ def scenario_exit_with_manager(session, manager):
         session.env.pop("QT_ACCESSIBILITY", None)
         session.env.pop("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", None)
     session.spawn(manager, [manager])
-    time.sleep(2)  # nothing to wait on that says it is ready
+    # A manager is ready once it owns CLIPBOARD_MANAGER; xclipboard also takes CLIPBOARD itself
+    # as it starts (empty), which would put out a line copied before.
+    keeper = session.wait_for(f"{manager} to own the CLIPBOARD_MANAGER selection",
+                              lambda: session.selection_owner("CLIPBOARD_MANAGER"))
+    takes_over = manager == "xclipboard"  # it owns CLIPBOARD, taking every copy over at once
+    if takes_over:
+        session.wait_for(f"{manager} to own the CLIPBOARD selection",
+                         lambda: session.selection_owner("CLIPBOARD") == keeper)
     session.start_app()
     session.wait_active(session.main, "the main window at start-up")
     session.copy_line(START_LINE, "File / Copy to Clipboard")
+    if takes_over:
+        # The program answers the take-over as it runs; the line must then read from xclipboard.
+        session.wait_for(f"{manager} to take the clipboard over from the program",
+                         lambda: session.selection_owner("CLIPBOARD") == keeper)
+        session.expect_clipboard(START_LINE, f"{manager} took the clipboard over")
     session.key("alt+f")
     session.wait_for("the File menu to open", session.menu_popup_open)
     time.sleep(0.1)
