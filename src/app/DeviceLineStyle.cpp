@@ -80,9 +80,15 @@ private:
             || background.alpha() != 255)
             return false;
 
-        const QRect all = deviceRectOf(*painter, r);
+        // In the Windows style a title stops a row short of the bar's bottom edge, and the line
+        // under it is the empty area's: the title's rows are reckoned down to the bar's bottom
+        // edge, and its background and line fill them whatever the rounding of the clip to it.
+        QRect edge = r;
+        if (element == CE_MenuBarItem && widget && r.bottom() < widget->rect().bottom())
+            edge.setBottom(widget->rect().bottom());
+        const QRect all = deviceRectOf(*painter, edge);
         const int lower
-            = deviceRectOf(*painter, QRect(r.left(), r.bottom() - 1, r.width(), 2)).top();
+            = deviceRectOf(*painter, QRect(edge.left(), edge.bottom() - 1, edge.width(), 2)).top();
         const int lineRows = deviceLineWidth(1, scaleOf(*painter));
         if (lower <= all.top() || lower + lineRows > all.bottom() + 1)
             return false;
@@ -92,10 +98,14 @@ private:
                              Qt::IntersectClip);
         baseStyle()->drawControl(element, option, painter, widget);
         painter->restore();
+        painter->save();
+        if (edge != r)
+            painter->setClipping(false);
         const int lineTop = all.bottom() + 1 - lineRows;
         fillDevicePixels(*painter, QRect(all.left(), lower, all.width(), lineTop - lower),
                          background);
         fillDevicePixels(*painter, QRect(all.left(), lineTop, all.width(), lineRows), line);
+        painter->restore();
         return true;
     }
 };

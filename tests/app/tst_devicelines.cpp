@@ -8,6 +8,7 @@
 #include <QStyleOption>
 
 #include <cmath>
+#include <optional>
 
 #include "AppFixture.h"
 #include "SampleWindow.h"
@@ -115,11 +116,13 @@ QString frameProblems(const QImage &image, const QWidget *widget, const QRect &f
 
 // The line along a menu bar's bottom edge, in the device rows of the bar's last two logical rows:
 // where the style draws one, it is as many device rows high as a one-pixel line (one at 125 % and
-// 150 %), and each of them is one colour from the window's left edge to its right.
-// Whether the bar's style draws, at scale 1, a line one row high along the bar's bottom edge
-// under plain background: the line the device rows are judged for. Other styles draw the bottom
-// edge their own way.
-bool drawsOneRowLine(const QMenuBar *bar)
+// 150 %), each of those rows is one colour from the window's left edge to its right, and so is
+// every other row there.
+// The background the bar's style draws, at scale 1, above a line one row high along the bar's
+// bottom edge: the line the device rows are judged for. It is the style's, not the window's
+// (the Windows style fills the bar in the button colour and draws the line in the window's).
+// Other styles draw the bottom edge their own way: then none.
+std::optional<QRgb> backgroundAboveOneRowLine(const QMenuBar *bar)
 {
     QImage probe(4, 6, QImage::Format_ARGB32_Premultiplied);
     probe.fill(Qt::transparent);
@@ -131,20 +134,23 @@ bool drawsOneRowLine(const QMenuBar *bar)
     bar->style()->drawControl(QStyle::CE_MenuBarEmptyArea, &option, &painter, bar);
     painter.end();
     const QRgb background = probe.pixel(1, 4);
-    return probe.pixel(1, 5) != background && probe.pixel(1, 3) == background
-        && probe.pixel(1, 2) == background;
+    if (qAlpha(background) != 255 || probe.pixel(1, 5) == background
+        || probe.pixel(1, 3) != background || probe.pixel(1, 2) != background)
+        return std::nullopt;
+    return background;
 }
 
 QString menuBarLineProblems(const QImage &image, const QMenuBar *bar, qreal ratio)
 {
-    if (!drawsOneRowLine(bar)) {
+    const std::optional<QRgb> drawn = backgroundAboveOneRowLine(bar);
+    if (!drawn) {
         qInfo("%s: the style draws the menu bar's bottom edge its own way",
               qPrintable(bar->window()->objectName()));
         return {};
     }
     const QRect d = deviceRect(bar, bar->rect(), ratio);
     const QRect last = deviceRect(bar, QRect(0, bar->height() - 2, bar->width(), 2), ratio);
-    const QRgb background = bar->palette().color(QPalette::Window).rgb() & 0xffffff;
+    const QRgb background = *drawn & 0xffffff;
     // The rows of the line, told where no title stands: right of the last one.
     const QRect lastTitle = bar->actionGeometry(bar->actions().constLast());
     const int empty = deviceRect(bar, QRect(lastTitle.right() + 2, 0, 1, 1), ratio).left();
@@ -160,11 +166,17 @@ QString menuBarLineProblems(const QImage &image, const QMenuBar *bar, qreal rati
     if (lineRows.size() != expectedWidth(1, ratio)
         || lineRows.back() - lineRows.front() + 1 != lineRows.size())
         return QStringLiteral("the line is %1 device rows high").arg(lineRows.size());
-    for (const int y : lineRows) {
-        const QRgb line = image.pixel(d.left(), y);
+    for (int y = last.top(); y <= last.bottom(); ++y) {
+        const QRgb colour = image.pixel(d.left(), y);
         for (int x = d.left(); x <= d.right(); ++x)
-            if (image.pixel(x, y) != line)
-                return QStringLiteral("the line is broken at x %1, y %2").arg(x).arg(y);
+            if (image.pixel(x, y) != colour)
+                return QStringLiteral(
+                           "device row %1 is broken at x %2 (%3 where %4 stands at x %5)")
+                    .arg(y)
+                    .arg(x)
+                    .arg(image.pixel(x, y), 8, 16)
+                    .arg(colour, 8, 16)
+                    .arg(d.left());
     }
     return {};
 }
