@@ -52,7 +52,7 @@ class AppFixture
 {
 public:
     // Builds the window; start() shows it as the program does.
-    AppFixture() : window(std::make_unique<FrmBlend>())
+    AppFixture() : window(newWindow())
     {
         window->setMessageBoxFunction([this](const QString &title, const QString &text) {
             messages.push_back({title, text});
@@ -153,6 +153,16 @@ public:
     // twelve channel controls (a text box's text, a scroll bar's value) since start() returned.
     int paintCount() const { return int(previewPaints.count()); }
     int changeSignalsSinceStart() const { return m_changeSignals - m_changeSignalsAtStart; }
+
+    // A new window, as the program's only one: first what the window system still holds for the
+    // window of the case before, which it has just destroyed, is delivered. Under Wine, with
+    // Qt's window system events delivered synchronously, the new window's show delivered it
+    // otherwise, and the window lost the activation again just after the show gave it one.
+    static std::unique_ptr<FrmBlend> newWindow()
+    {
+        QCoreApplication::processEvents();
+        return std::make_unique<FrmBlend>();
+    }
 
     std::unique_ptr<FrmBlend> window;
     QSignalSpy previewPaints {window.get(), &FrmBlend::previewPainted};
