@@ -281,15 +281,46 @@ QString bandedMismatches(const QImage &shown, const Oracle &o, const QList<QRect
 struct Pictures
 {
     QImage image;
-    QImage grabbed;
+    QImage grabbed; // cut to the surface's device size
     QImage store;
+    QString grabEdges; // what is wrong with the grab's rows and columns beyond that size
 };
+
+// A grab draws the surface from a whole device position, at its logical size times the ratio:
+// where that rounds to a row or column more than the surface covers in its window (194 at
+// 1.3333 is 258.67, while from y 23 the surface covers 31 to 288, 258 rows), the extra one is
+// shown nowhere on the screen and lies beyond the drawing area the judge knows. The surface
+// gives it the nearest row or column of its picture. Returns what differs from that; empty if
+// nothing.
+QString grabEdgesRepeat(const QImage &grabbed, const QSize &device)
+{
+    for (int y = 0; y < grabbed.height(); ++y)
+        for (int x = 0; x < grabbed.width(); ++x) {
+            if (x < device.width() && y < device.height())
+                continue;
+            const int nx = std::min(x, device.width() - 1);
+            const int ny = std::min(y, device.height() - 1);
+            if (grabbed.pixel(x, y) != grabbed.pixel(nx, ny))
+                return QStringLiteral("grab pixel %1, %2 beyond the surface's %3 x %4 device "
+                                      "pixels is not its nearest one's (%5, %6)")
+                    .arg(x)
+                    .arg(y)
+                    .arg(device.width())
+                    .arg(device.height())
+                    .arg(nx)
+                    .arg(ny);
+        }
+    return {};
+}
 
 Pictures picturesOf(RetainedSurface *surface)
 {
     Pictures p;
     p.store = backingStoreShows(surface);
-    p.grabbed = surface->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage grabbed = surface->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QSize device = surface->deviceSize();
+    p.grabEdges = grabEdgesRepeat(grabbed, device);
+    p.grabbed = grabbed.copy(QRect(QPoint(0, 0), device) & grabbed.rect());
     p.image = surface->image().convertToFormat(QImage::Format_RGB32);
     return p;
 }
@@ -493,6 +524,7 @@ void tst_HiDpi::previewAfterBlendChanges()
         QVERIFY2(bad.isEmpty(), qPrintable(where + "image: " + bad));
         bad = mismatches(p.grabbed, o, area, borderOn(false), Strips::Background, background);
         QVERIFY2(bad.isEmpty(), qPrintable(where + "grab: " + bad));
+        QVERIFY2(p.grabEdges.isEmpty(), qPrintable(where + p.grabEdges));
         if (!p.store.isNull()) {
             const QList<QRect> border = borderOn(true);
             bad = mismatches(p.store, o, area, border, Strips::Background, background);
@@ -545,6 +577,7 @@ void tst_HiDpi::miniWindowIsAllBlend()
     QVERIFY2(bad.isEmpty(), qPrintable("image: " + bad));
     bad = bandedMismatches(p.grabbed, o, button, Strips::Background, background, columns);
     QVERIFY2(bad.isEmpty(), qPrintable("grab: " + bad));
+    QVERIFY2(p.grabEdges.isEmpty(), qPrintable(p.grabEdges));
     if (!p.store.isNull()) {
         bad = bandedMismatches(p.store, o, buttonInStore, Strips::Background, background, columns);
         QVERIFY2(bad.isEmpty(), qPrintable("backing store: " + bad));
@@ -610,6 +643,7 @@ void tst_HiDpi::sampleWindowAfterResizes()
         QVERIFY2(bad.isEmpty(), qPrintable(where + "image: " + bad));
         bad = bandedMismatches(p.grabbed, o, label, Strips::Anything, background, columns);
         QVERIFY2(bad.isEmpty(), qPrintable(where + "grab: " + bad));
+        QVERIFY2(p.grabEdges.isEmpty(), qPrintable(where + p.grabEdges));
         if (!p.store.isNull()) {
             bad = bandedMismatches(p.store, o, labelInStore, Strips::Anything, background, columns);
             QVERIFY2(bad.isEmpty(), qPrintable(where + "backing store: " + bad));
