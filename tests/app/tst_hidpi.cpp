@@ -534,7 +534,16 @@ void tst_HiDpi::previewAfterBlendChanges()
                     for (int x = r.left(); x <= r.right(); ++x)
                         QVERIFY2(
                             p.store.pixel(x, y) == qRgb(0, 0, 0),
-                            qPrintable(QStringLiteral("frame shape pixel %1, %2").arg(x).arg(y)));
+                            qPrintable(
+                                QStringLiteral("frame shape pixel %1, %2 (of %3, %4 %5 x %6) is %7")
+                                    .arg(x)
+                                    .arg(y)
+                                    .arg(r.x())
+                                    .arg(r.y())
+                                    .arg(r.width())
+                                    .arg(r.height())
+                                    .arg(QString::fromStdString(oracle::toString(
+                                        oracle::Rgb::fromArgb(p.store.pixel(x, y)))))));
         }
     }
 }
