@@ -75,12 +75,16 @@ QRect deviceRectInWindow(const QWidget *widget, const QRect &local, qreal dpr = 
 }
 
 // A widget's rectangle among the pixels of a picture of `surface`: a grab of the surface (Qt
-// draws the children from the surface's own origin) or the window's backing store.
+// draws the children from the surface's own origin) or the window's backing store. Either way
+// QPainter maps a widget's coordinates with the widget's own ratio, also into a backing store
+// of the window's ratio: the two round apart where an edge lies on a half pixel at the window's
+// (under Qt's scaling at 1.1, 105 is 115.5 there and 115.499 at the widgets' ratio, so a frame
+// ending at 105 covers no part of device row 115).
 QRect onPicture(const QWidget *widget, const QRect &local, const RetainedSurface *surface,
                 bool store)
 {
     const QWidget *top = store ? surface->window() : surface;
-    const qreal dpr = store ? storeRatio(surface) : surface->devicePixelRatioF();
+    const qreal dpr = surface->devicePixelRatioF();
     return deviceRectIn(widget, local, top, dpr)
         .translated(-deviceRectIn(surface, surface->rect(), top, dpr).topLeft());
 }
@@ -783,7 +787,11 @@ void tst_HiDpi::paintingStartsNoThreads()
 void tst_HiDpi::paintingThroughQPainterKeepsThePixels()
 {
     // A paint device that is no 32-bit image (here a 24-bit one) gets each rectangle as an exact
-    // copy of the surface's pixels, which QPainter puts where they belong.
+    // copy of the surface's pixels, which QPainter puts where they belong. Qt clips a render to
+    // the widget's logical size times the ratio, rounded, which can be a device row or column
+    // fewer than the surface covers in its window (353 at 1.32999 is 469.49, while from y 19 the
+    // surface covers rows 25 to 494, 470 of them): only that last row or column may stay
+    // unpainted. Two renders, on white and on black, tell the pixels painted from the others.
     AppFixture f;
     QVERIFY(f.start());
     FrmBlend &w = *f.window;
@@ -793,15 +801,50 @@ void tst_HiDpi::paintingThroughQPainterKeepsThePixels()
     QVERIFY(mini);
     for (RetainedSurface *surface : {w.controls().surface, mini->surface()}) {
         const QImage expected = surface->image().convertToFormat(QImage::Format_RGB32);
-        QImage target(expected.size(), QImage::Format_RGB888);
-        target.setDevicePixelRatio(expected.devicePixelRatio());
-        target.fill(Qt::white);
-        surface->render(&target, QPoint(), QRegion(), QWidget::DrawWindowBackground);
-        const QImage shown = target.convertToFormat(QImage::Format_RGB32);
-        for (int y = 0; y < shown.height(); ++y)
-            for (int x = 0; x < shown.width(); ++x)
-                QVERIFY2(shown.pixel(x, y) == expected.pixel(x, y),
-                         qPrintable(QStringLiteral("pixel %1, %2").arg(x).arg(y)));
+        const auto renderedOn = [&](Qt::GlobalColor fill) {
+            QImage target(expected.size(), QImage::Format_RGB888);
+            target.setDevicePixelRatio(expected.devicePixelRatio());
+            target.fill(fill);
+            surface->render(&target, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+            return target.convertToFormat(QImage::Format_RGB32);
+        };
+        const QImage onWhite = renderedOn(Qt::white);
+        const QImage onBlack = renderedOn(Qt::black);
+        const int lastX = expected.width() - 1;
+        const int lastY = expected.height() - 1;
+        int unpaintedColumns = 0;
+        int unpaintedRows = 0;
+        for (int y = 0; y < expected.height(); ++y)
+            for (int x = 0; x < expected.width(); ++x) {
+                const QRgb shown = onWhite.pixel(x, y);
+                const QString at = QStringLiteral("pixel %1, %2 of %3 x %4")
+                                       .arg(x)
+                                       .arg(y)
+                                       .arg(expected.width())
+                                       .arg(expected.height());
+                if (shown != onBlack.pixel(x, y)) {
+                    if (x != lastX && y != lastY)
+                        QFAIL(qPrintable(at + " is not painted"));
+                    unpaintedColumns += x == lastX && y == 0;
+                    unpaintedRows += y == lastY && x == 0;
+                    continue;
+                }
+                if (shown != expected.pixel(x, y))
+                    QFAIL(
+                        qPrintable(at
+                                   + QStringLiteral(" is %1, the image's %2")
+                                         .arg(shown & 0xffffff, 6, 16, QChar('0'))
+                                         .arg(expected.pixel(x, y) & 0xffffff, 6, 16, QChar('0'))));
+            }
+        // Unpainted, the last column or row is so all along (Qt's clip is a rectangle).
+        if (unpaintedColumns)
+            for (int y = 0; y < expected.height(); ++y)
+                QVERIFY2(onWhite.pixel(lastX, y) != onBlack.pixel(lastX, y),
+                         qPrintable(QStringLiteral("last column painted at %1 only").arg(y)));
+        if (unpaintedRows)
+            for (int x = 0; x < expected.width(); ++x)
+                QVERIFY2(onWhite.pixel(x, lastY) != onBlack.pixel(x, lastY),
+                         qPrintable(QStringLiteral("last row painted at %1 only").arg(x)));
     }
     mini->returnButton()->click();
 }
