@@ -733,8 +733,17 @@ void tst_HiDpi::sampleWindowAnswersASizeQtRoundsAway()
         while (nativeOf(logicalOf(*length)) == *length)
             --*length;
     const QPoint at = handle->handle()->geometry().topLeft();
-    QWindowSystemInterface::handleGeometryChange<QWindowSystemInterface::SynchronousDelivery>(
-        handle, QRect(at, native));
+    if (QGuiApplication::platformName() == QLatin1String("windows")) {
+        // On Windows the platform window reads its size back from the window itself after each
+        // WM_SIZE, so a size handed to Qt alone does not stick: the window is given the size as
+        // a user's resize gives it, through SetWindowPos and its WM_SIZE (under Wine a resize
+        // of the X window by the window manager arrives as the same WM_SIZE).
+        handle->handle()->setGeometry(QRect(at, native));
+        QWindowSystemInterface::flushWindowSystemEvents();
+    } else {
+        QWindowSystemInterface::handleGeometryChange<QWindowSystemInterface::SynchronousDelivery>(
+            handle, QRect(at, native));
+    }
     QCOMPARE(sample->size(), QSize(logicalOf(native.width()), logicalOf(native.height())));
     QVERIFY(nativeOf(sample->width()) != native.width());
     QVERIFY(nativeOf(sample->height()) != native.height());
