@@ -75,12 +75,16 @@ QRect deviceRectInWindow(const QWidget *widget, const QRect &local, qreal dpr = 
 }
 
 // A widget's rectangle among the pixels of a picture of `surface`: a grab of the surface (Qt
-// draws the children from the surface's own origin) or the window's backing store.
+// draws the children from the surface's own origin) or the window's backing store. Either way
+// QPainter maps a widget's coordinates with the widget's own ratio, also into a backing store
+// of the window's ratio: the two round apart where an edge lies on a half pixel at the window's
+// (under Qt's scaling at 1.1, 105 is 115.5 there and 115.499 at the widgets' ratio, so a frame
+// ending at 105 covers no part of device row 115).
 QRect onPicture(const QWidget *widget, const QRect &local, const RetainedSurface *surface,
                 bool store)
 {
     const QWidget *top = store ? surface->window() : surface;
-    const qreal dpr = store ? storeRatio(surface) : surface->devicePixelRatioF();
+    const qreal dpr = surface->devicePixelRatioF();
     return deviceRectIn(widget, local, top, dpr)
         .translated(-deviceRectIn(surface, surface->rect(), top, dpr).topLeft());
 }
@@ -281,15 +285,46 @@ QString bandedMismatches(const QImage &shown, const Oracle &o, const QList<QRect
 struct Pictures
 {
     QImage image;
-    QImage grabbed;
+    QImage grabbed; // cut to the surface's device size
     QImage store;
+    QString grabEdges; // what is wrong with the grab's rows and columns beyond that size
 };
+
+// A grab draws the surface from a whole device position, at its logical size times the ratio:
+// where that rounds to a row or column more than the surface covers in its window (194 at
+// 1.3333 is 258.67, while from y 23 the surface covers 31 to 288, 258 rows), the extra one is
+// shown nowhere on the screen and lies beyond the drawing area the judge knows. The surface
+// gives it the nearest row or column of its picture. Returns what differs from that; empty if
+// nothing.
+QString grabEdgesRepeat(const QImage &grabbed, const QSize &device)
+{
+    for (int y = 0; y < grabbed.height(); ++y)
+        for (int x = 0; x < grabbed.width(); ++x) {
+            if (x < device.width() && y < device.height())
+                continue;
+            const int nx = std::min(x, device.width() - 1);
+            const int ny = std::min(y, device.height() - 1);
+            if (grabbed.pixel(x, y) != grabbed.pixel(nx, ny))
+                return QStringLiteral("grab pixel %1, %2 beyond the surface's %3 x %4 device "
+                                      "pixels is not its nearest one's (%5, %6)")
+                    .arg(x)
+                    .arg(y)
+                    .arg(device.width())
+                    .arg(device.height())
+                    .arg(nx)
+                    .arg(ny);
+        }
+    return {};
+}
 
 Pictures picturesOf(RetainedSurface *surface)
 {
     Pictures p;
     p.store = backingStoreShows(surface);
-    p.grabbed = surface->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage grabbed = surface->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QSize device = surface->deviceSize();
+    p.grabEdges = grabEdgesRepeat(grabbed, device);
+    p.grabbed = grabbed.copy(QRect(QPoint(0, 0), device) & grabbed.rect());
     p.image = surface->image().convertToFormat(QImage::Format_RGB32);
     return p;
 }
@@ -493,6 +528,7 @@ void tst_HiDpi::previewAfterBlendChanges()
         QVERIFY2(bad.isEmpty(), qPrintable(where + "image: " + bad));
         bad = mismatches(p.grabbed, o, area, borderOn(false), Strips::Background, background);
         QVERIFY2(bad.isEmpty(), qPrintable(where + "grab: " + bad));
+        QVERIFY2(p.grabEdges.isEmpty(), qPrintable(where + p.grabEdges));
         if (!p.store.isNull()) {
             const QList<QRect> border = borderOn(true);
             bad = mismatches(p.store, o, area, border, Strips::Background, background);
@@ -502,7 +538,16 @@ void tst_HiDpi::previewAfterBlendChanges()
                     for (int x = r.left(); x <= r.right(); ++x)
                         QVERIFY2(
                             p.store.pixel(x, y) == qRgb(0, 0, 0),
-                            qPrintable(QStringLiteral("frame shape pixel %1, %2").arg(x).arg(y)));
+                            qPrintable(
+                                QStringLiteral("frame shape pixel %1, %2 (of %3, %4 %5 x %6) is %7")
+                                    .arg(x)
+                                    .arg(y)
+                                    .arg(r.x())
+                                    .arg(r.y())
+                                    .arg(r.width())
+                                    .arg(r.height())
+                                    .arg(QString::fromStdString(oracle::toString(
+                                        oracle::Rgb::fromArgb(p.store.pixel(x, y)))))));
         }
     }
 }
@@ -545,6 +590,7 @@ void tst_HiDpi::miniWindowIsAllBlend()
     QVERIFY2(bad.isEmpty(), qPrintable("image: " + bad));
     bad = bandedMismatches(p.grabbed, o, button, Strips::Background, background, columns);
     QVERIFY2(bad.isEmpty(), qPrintable("grab: " + bad));
+    QVERIFY2(p.grabEdges.isEmpty(), qPrintable(p.grabEdges));
     if (!p.store.isNull()) {
         bad = bandedMismatches(p.store, o, buttonInStore, Strips::Background, background, columns);
         QVERIFY2(bad.isEmpty(), qPrintable("backing store: " + bad));
@@ -610,6 +656,7 @@ void tst_HiDpi::sampleWindowAfterResizes()
         QVERIFY2(bad.isEmpty(), qPrintable(where + "image: " + bad));
         bad = bandedMismatches(p.grabbed, o, label, Strips::Anything, background, columns);
         QVERIFY2(bad.isEmpty(), qPrintable(where + "grab: " + bad));
+        QVERIFY2(p.grabEdges.isEmpty(), qPrintable(where + p.grabEdges));
         if (!p.store.isNull()) {
             bad = bandedMismatches(p.store, o, labelInStore, Strips::Anything, background, columns);
             QVERIFY2(bad.isEmpty(), qPrintable(where + "backing store: " + bad));
@@ -686,8 +733,17 @@ void tst_HiDpi::sampleWindowAnswersASizeQtRoundsAway()
         while (nativeOf(logicalOf(*length)) == *length)
             --*length;
     const QPoint at = handle->handle()->geometry().topLeft();
-    QWindowSystemInterface::handleGeometryChange<QWindowSystemInterface::SynchronousDelivery>(
-        handle, QRect(at, native));
+    if (QGuiApplication::platformName() == QLatin1String("windows")) {
+        // On Windows the platform window reads its size back from the window itself after each
+        // WM_SIZE, so a size handed to Qt alone does not stick: the window is given the size as
+        // a user's resize gives it, through SetWindowPos and its WM_SIZE (under Wine a resize
+        // of the X window by the window manager arrives as the same WM_SIZE).
+        handle->handle()->setGeometry(QRect(at, native));
+        QWindowSystemInterface::flushWindowSystemEvents();
+    } else {
+        QWindowSystemInterface::handleGeometryChange<QWindowSystemInterface::SynchronousDelivery>(
+            handle, QRect(at, native));
+    }
     QCOMPARE(sample->size(), QSize(logicalOf(native.width()), logicalOf(native.height())));
     QVERIFY(nativeOf(sample->width()) != native.width());
     QVERIFY(nativeOf(sample->height()) != native.height());
@@ -740,7 +796,11 @@ void tst_HiDpi::paintingStartsNoThreads()
 void tst_HiDpi::paintingThroughQPainterKeepsThePixels()
 {
     // A paint device that is no 32-bit image (here a 24-bit one) gets each rectangle as an exact
-    // copy of the surface's pixels, which QPainter puts where they belong.
+    // copy of the surface's pixels, which QPainter puts where they belong. Qt clips a render to
+    // the widget's logical size times the ratio, rounded, which can be a device row or column
+    // fewer than the surface covers in its window (353 at 1.32999 is 469.49, while from y 19 the
+    // surface covers rows 25 to 494, 470 of them): only that last row or column may stay
+    // unpainted. Two renders, on white and on black, tell the pixels painted from the others.
     AppFixture f;
     QVERIFY(f.start());
     FrmBlend &w = *f.window;
@@ -750,15 +810,50 @@ void tst_HiDpi::paintingThroughQPainterKeepsThePixels()
     QVERIFY(mini);
     for (RetainedSurface *surface : {w.controls().surface, mini->surface()}) {
         const QImage expected = surface->image().convertToFormat(QImage::Format_RGB32);
-        QImage target(expected.size(), QImage::Format_RGB888);
-        target.setDevicePixelRatio(expected.devicePixelRatio());
-        target.fill(Qt::white);
-        surface->render(&target, QPoint(), QRegion(), QWidget::DrawWindowBackground);
-        const QImage shown = target.convertToFormat(QImage::Format_RGB32);
-        for (int y = 0; y < shown.height(); ++y)
-            for (int x = 0; x < shown.width(); ++x)
-                QVERIFY2(shown.pixel(x, y) == expected.pixel(x, y),
-                         qPrintable(QStringLiteral("pixel %1, %2").arg(x).arg(y)));
+        const auto renderedOn = [&](Qt::GlobalColor fill) {
+            QImage target(expected.size(), QImage::Format_RGB888);
+            target.setDevicePixelRatio(expected.devicePixelRatio());
+            target.fill(fill);
+            surface->render(&target, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+            return target.convertToFormat(QImage::Format_RGB32);
+        };
+        const QImage onWhite = renderedOn(Qt::white);
+        const QImage onBlack = renderedOn(Qt::black);
+        const int lastX = expected.width() - 1;
+        const int lastY = expected.height() - 1;
+        int unpaintedColumns = 0;
+        int unpaintedRows = 0;
+        for (int y = 0; y < expected.height(); ++y)
+            for (int x = 0; x < expected.width(); ++x) {
+                const QRgb shown = onWhite.pixel(x, y);
+                const QString at = QStringLiteral("pixel %1, %2 of %3 x %4")
+                                       .arg(x)
+                                       .arg(y)
+                                       .arg(expected.width())
+                                       .arg(expected.height());
+                if (shown != onBlack.pixel(x, y)) {
+                    if (x != lastX && y != lastY)
+                        QFAIL(qPrintable(at + " is not painted"));
+                    unpaintedColumns += x == lastX && y == 0;
+                    unpaintedRows += y == lastY && x == 0;
+                    continue;
+                }
+                if (shown != expected.pixel(x, y))
+                    QFAIL(
+                        qPrintable(at
+                                   + QStringLiteral(" is %1, the image's %2")
+                                         .arg(shown & 0xffffff, 6, 16, QChar('0'))
+                                         .arg(expected.pixel(x, y) & 0xffffff, 6, 16, QChar('0'))));
+            }
+        // Unpainted, the last column or row is so all along (Qt's clip is a rectangle).
+        if (unpaintedColumns)
+            for (int y = 0; y < expected.height(); ++y)
+                QVERIFY2(onWhite.pixel(lastX, y) != onBlack.pixel(lastX, y),
+                         qPrintable(QStringLiteral("last column painted at %1 only").arg(y)));
+        if (unpaintedRows)
+            for (int x = 0; x < expected.width(); ++x)
+                QVERIFY2(onWhite.pixel(x, lastY) != onBlack.pixel(x, lastY),
+                         qPrintable(QStringLiteral("last row painted at %1 only").arg(x)));
     }
     mini->returnButton()->click();
 }
