@@ -9,23 +9,29 @@
 
 namespace tintwave {
 
+// `base` naming the first of `preferred` that is installed, alone; where none is, all of them
+// and then the base font's own family, for Qt to match in that order.
+inline QFont withFirstInstalledFamily(QFont base, const QStringList &preferred)
+{
+    const QStringList installed = QFontDatabase::families();
+    for (const QString &family : preferred) {
+        if (installed.contains(family, Qt::CaseInsensitive)) {
+            base.setFamilies(QStringList {family});
+            return base;
+        }
+    }
+    base.setFamilies(QStringList(preferred) << base.family());
+    return base;
+}
+
 // Liberation Sans, else Arial, else the base font's family. When one of the first two is installed
 // the font names that family alone, which Qt matches as it would the list; a font that names
 // several families has Qt work out the fallbacks for missing characters as the font is first
 // used, and the captions and digits of the controls need none.
 inline QFont controlFont(QFont base, int pointSize = 8)
 {
-    const QStringList preferred = {QStringLiteral("Liberation Sans"), QStringLiteral("Arial")};
-    const QStringList installed = QFontDatabase::families();
-    QStringList families = preferred;
-    families << base.family();
-    for (const QString &family : preferred) {
-        if (installed.contains(family, Qt::CaseInsensitive)) {
-            families = QStringList {family};
-            break;
-        }
-    }
-    base.setFamilies(families);
+    base = withFirstInstalledFamily(base,
+                                    {QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
     base.setPointSize(pointSize);
     return base;
 }
@@ -38,19 +44,11 @@ inline QFont controlFont(QFont base, int pointSize = 8)
 // and break into the same two lines in the label). The font names the one installed family.
 inline QFont msSansSerifFont(QFont base, int pointSize, bool bold)
 {
-    const QStringList preferred = {
-        QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
-        QStringLiteral("Liberation Sans"), QStringLiteral("Arial"), QStringLiteral("Nimbus Sans")};
-    const QStringList installed = QFontDatabase::families();
-    QStringList families = preferred;
-    families << base.family();
-    for (const QString &family : preferred) {
-        if (installed.contains(family, Qt::CaseInsensitive)) {
-            families = QStringList {family};
-            break;
-        }
-    }
-    base.setFamilies(families);
+    base = withFirstInstalledFamily(base,
+                                    {QStringLiteral("MS Sans Serif"),
+                                     QStringLiteral("Microsoft Sans Serif"),
+                                     QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
+                                     QStringLiteral("Nimbus Sans")});
     base.setPointSize(pointSize);
     base.setBold(bold);
     return base;
