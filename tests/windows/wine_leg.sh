@@ -47,6 +47,9 @@ export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
     echo "== making the Wine prefix ($WINEPREFIX)"
     DISPLAY='' wineboot --init >/dev/null 2>&1
+    # The session wineboot leaves running has its desktop on no display: while it lasts, every
+    # window the windows platform asks for fails ("CreateWindowEx failed"). Let it end first.
+    wineserver -w
 fi
 
 # An X server for the windows platform, with a window manager: without one, Wine waits 2 s for
