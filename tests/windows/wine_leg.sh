@@ -33,24 +33,13 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/tintwave-wine-leg.XXXXXX")
 pids=()
 cleanup() {
     # The prefix's Windows processes first, then the X server and its window manager.
-    WINEPREFIX=$WINEPREFIX wineserver -k 2>/dev/null
+    WINEPREFIX="$build/wine-prefix" wineserver -k 2>/dev/null
     local pid
     for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
     for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null; done
     rm -rf "$work"
 }
 trap cleanup EXIT
-
-# One Wine prefix for the leg, kept in the Windows build tree: a new one takes 10-15 s to make.
-export WINEPREFIX="$build/wine-prefix"
-export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-    echo "== making the Wine prefix ($WINEPREFIX)"
-    DISPLAY='' wineboot --init >/dev/null 2>&1
-    # The session wineboot leaves running has its desktop on no display: while it lasts, every
-    # window the windows platform asks for fails ("CreateWindowEx failed"). Let it end first.
-    wineserver -w
-fi
 
 # An X server for the windows platform, with a window manager: without one, Wine waits 2 s for
 # every window it hides.
@@ -69,6 +58,19 @@ for _ in $(seq 150); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
     sleep 0.1
 done
+
+# One Wine prefix for the leg, kept in the Windows build tree: a new one takes 10-15 s to make.
+# It is made on the leg's own X server (an empty DISPLAY does not keep Wine off the display :0
+# names), and the session that makes it ends before the suites start: while it lasts, windows of
+# later programs go to its desktop, and where that desktop has no display every window the
+# windows platform asks for fails ("CreateWindowEx failed").
+export WINEPREFIX="$build/wine-prefix"
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    echo "== making the Wine prefix ($WINEPREFIX)"
+    wineboot --init >/dev/null 2>&1
+    wineserver -w
+fi
 
 failed=()
 # judge LOG PLATFORM: prints ctest's summary and each failed case, KNOWN when
